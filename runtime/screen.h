@@ -1,0 +1,87 @@
+// The drill's screen: a picture of palette indices with a text layer of character cells over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// Geometry of the screen.
+inline constexpr int kWidthPx = 640;
+inline constexpr int kHeightPx = 500;
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr int kCellWidthPx = 8;
+inline constexpr int kCellHeightPx = 20;
+// Text glyphs are 16 pixels high, drawn this far below the top of their 20-pixel cell.
+inline constexpr int kGlyphTopPx = 2;
+
+// Which part of a character a text cell holds.
+enum class CellPart : std::uint8_t { single, lead, trail };
+
+// One cell of the text layer.
+struct TextCell {
+  std::uint8_t byte = ' ';          // Shift-JIS byte shown in this column
+  std::uint8_t color = 0;           // palette index it was printed in
+  bool written = false;             // printed since the last clear
+  CellPart part = CellPart::single;  // half of a two-byte character, or a whole one-byte one
+};
+
+// The picture and the text layer, with the text cursor. Every change bumps version(), so that a
+// host presents a frame only when something changed.
+class Screen {
+ public:
+  Screen();
+
+  // Clears the picture and the text layer to colour 0 and homes the cursor.
+  void clear();
+
+  // Picture.
+  std::uint8_t pixel(int x_px, int y_px) const { return pixels_[y_px * kWidthPx + x_px]; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Sets one pixel; coordinates outside the picture are ignored.
+  void set_pixel(int x_px, int y_px, std::uint8_t color);
+  // Fills the rectangle between two corners, both included, clipped to the picture.
+  void fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t color);
+
+  // Text layer.
+  const TextCell& cell(int col, int row) const { return cells_[row * kColumns + col]; }
+  // Writes Shift-JIS bytes at the cursor in the given colour, one column a byte, wrapping at the
+  // right edge and scrolling at the bottom; the cursor ends right after the text.
+  void write_text(std::string_view sjis, std::uint8_t color);
+  // Moves the cursor to column 0 of the next row, scrolling at the bottom.
+  void new_line();
+  // Blanks the cells from the cursor to the end of its row, without moving the cursor.
+  void blank_to_end_of_row(std::uint8_t color);
+
+  // Cursor.
+  int cursor_col() const { return cursor_col_; }
+  int cursor_row() const { return cursor_row_; }
+  // Places the cursor, clamped to the text layer.
+  void locate(int col, int row);
+  bool cursor_visible() const { return cursor_visible_; }
+  std::uint8_t cursor_color() const { return cursor_color_; }
+  // Shows the cursor as a bar under its cell in the given colour, or hides it.
+  void show_cursor(bool visible, std::uint8_t color = 7);
+
+  // Counts every change to the picture, the text layer or the cursor.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  TextCell& at(int col, int row) { return cells_[row * kColumns + col]; }
+  void put_cell(std::uint8_t byte, std::uint8_t color, CellPart part);
+  void break_wide_character(int col, int row);
+  void scroll_up();
+
+  std::vector<std::uint8_t> pixels_;
+  std::array<TextCell, kColumns * kRows> cells_{};
+  int cursor_col_ = 0;
+  int cursor_row_ = 0;
+  bool cursor_visible_ = false;
+  std::uint8_t cursor_color_ = 7;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace rt
