@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, where they are missing.
+#   usage: tools/install-deps.sh [build|test|web|all]   (default: build)
+set -euo pipefail
+
+# Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, Python for the
+# table generator.
+build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-config)
+# Tests: GoogleTest, clang's sanitizer runtime, and what drives the real window under a virtual
+# display.
+test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
+           imagemagick openbox wmctrl)
+# Web: the WebAssembly compiler, and the browser and Node.js for the page tests.
+web_pkgs=(emscripten nodejs npm chromium)
+
+want=("${build_pkgs[@]}")
+case "${1:-build}" in
+  build) ;;
+  test) want+=("${test_pkgs[@]}") ;;
+  web) want+=("${web_pkgs[@]}") ;;
+  all) want+=("${test_pkgs[@]}" "${web_pkgs[@]}") ;;
+  *) echo "usage: $0 [build|test|web|all]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
