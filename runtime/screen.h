@@ -29,6 +29,9 @@ struct TextCell {
   CellPart part = CellPart::single;  // half of a two-byte character, or a whole one-byte one
 };
 
+// All cells of the text layer, row by row.
+using TextLayer = std::array<TextCell, kColumns * kRows>;
+
 // The picture and the text layer, with the text cursor. Every change bumps version(), so that a
 // host presents a frame only when something changed.
 class Screen {
@@ -48,6 +51,7 @@ class Screen {
 
   // Text layer.
   const TextCell& cell(int col, int row) const { return cells_[row * kColumns + col]; }
+  const TextLayer& text_layer() const { return cells_; }
   // Writes Shift-JIS bytes at the cursor in the given colour, one column a byte, wrapping at the
   // right edge and scrolling at the bottom; the cursor ends right after the text.
   void write_text(std::string_view sjis, std::uint8_t color);
@@ -72,11 +76,11 @@ class Screen {
  private:
   TextCell& at(int col, int row) { return cells_[row * kColumns + col]; }
   void put_cell(std::uint8_t byte, std::uint8_t color, CellPart part);
-  void break_wide_character(int col, int row);
+  void break_wide_character(int col, int row, bool keep_left);
   void scroll_up();
 
   std::vector<std::uint8_t> pixels_;
-  std::array<TextCell, kColumns * kRows> cells_{};
+  TextLayer cells_{};
   int cursor_col_ = 0;
   int cursor_row_ = 0;
   bool cursor_visible_ = false;

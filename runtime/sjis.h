@@ -17,6 +17,9 @@ std::string from_utf8(std::string_view utf8);
 // converting the result back gives a text of the same length.
 std::string to_utf8(std::string_view sjis);
 
+// The code points of a UTF-8 text; a malformed sequence gives U+FFFD.
+std::u32string code_points(std::string_view utf8);
+
 // The Unicode code point of one Shift-JIS character (a one-byte code below 0x100, or lead << 8 |
 // trail), or 0 when the code has none.
 char32_t to_unicode(std::uint16_t code);

@@ -1,0 +1,203 @@
+// The drill's main routine: the window, the level menu, the count of exercises, the run of
+// exercises and the end prompt.
+#include "drill/drill.h"
+
+#include "drill/texts.h"
+
+namespace drill {
+
+Drill::Drill(rt::Runtime& runtime) : rt_(runtime) {}
+
+// --- The drill's forms of the runtime's calls ---
+
+void Drill::stmt(int line) {
+  rt_.PbCheckTrapMsg();
+  rt_.PbSetCurLineDbg(line);
+#ifdef FACTOR_DRILL_FAULT_LINE
+  // Test-only build: this statement fails, so that the fault report can be seen end to end.
+  if (line == FACTOR_DRILL_FAULT_LINE) rt_.PsRETURN();
+#endif
+}
+
+void Drill::clear_screen() { rt_.PsCLS(0, 0); }
+
+void Drill::locate(int col, int row) { rt_.PsLOCATE(0, col, row, 0, 3); }
+
+void Drill::color(int c) { rt_.PsCOLOR(0, c, 0, 0, 0, 1); }
+
+void Drill::print(std::string_view text, int separator) {
+  rt_.PsPRINTs(0);
+  rt_.PbFldConst(text);
+  rt_.PsPRINT5(separator);
+  rt_.PsPRINTend();
+}
+
+void Drill::symbol(const std::string& text, float x_px, float y_px, float mag, int color) {
+  rt_.PbFldVar5(text);
+  const int m = rt_.PbFstInt(mag);
+  rt_.PsSYMBOL40(0, 0, x_px, y_px, m, m, color, 0, -1, 1);
+}
+
+void Drill::symbol_const(std::string_view text, float x_px, float y_px, float mag, int color) {
+  rt_.PbFldConst(text);
+  const int m = rt_.PbFstInt(mag);
+  rt_.PsSYMBOL40(0, 0, x_px, y_px, m, m, color, 0, -1, 1);
+}
+
+bool Drill::equals(const std::string& variable, std::string_view text) {
+  rt_.PbFldVar5(variable);
+  rt_.PbFldConst(text);
+  return rt_.PbCMP5();
+}
+
+bool Drill::is_empty(const std::string& variable) {
+  rt_.PbFldVar5(variable);
+  rt_.PbFldNull();
+  return rt_.PbCMP5();
+}
+
+void Drill::key_wait(std::string& variable, int line) {
+  for (;;) {
+    stmt(line);
+    rt_.PfINKEY24(0);
+    rt_.PbStVar5(variable);
+    stmt(line + 1);
+    if (!is_empty(variable)) return;
+  }
+}
+
+float Drill::store(double value) {
+  const float stored = rt_.PbFstSng(rt_.PnErrSetCal(value));
+  rt_.PnErrSetCal(stored);
+  return stored;
+}
+
+double Drill::rnd() { return rt_.PaRnd(1); }
+
+// --- The main routine ---
+
+void Drill::BAS_MAIN() {
+  const Texts& t = texts();
+  rt_.PbSetMcbMain(PvMCB);
+  rt_.PbSetMcb(PvMCB);
+
+  stmt(10);
+  rt_.PsWINDOW1(0, 0, 0, 0, 0, 640.0f, 500.0f);
+  stmt(20);
+  clear_screen();
+  stmt(30);
+  v_.BAE = 8;
+  stmt(40);
+  rt_.PsCOLOR(0, 7, 0, 7, 0, 15);
+
+  for (;;) {
+    // The menu.
+    stmt(50);
+    clear_screen();
+    stmt(60);
+    locate(20, 3);
+    print(t.title, 0);
+    for (int i = 0; i < 4; ++i) {
+      stmt(70 + 10 * i);
+      locate(20, 5 + 2 * i);
+      print(t.level_lines[i], 0);
+    }
+    stmt(110);
+    color(5);
+    stmt(120);
+    locate(20, 14);
+    print(t.menu_prompt, 0);
+
+    // The level key: anything but "1" to "4" is dropped and the poll goes on.
+    for (;;) {
+      key_wait(v_.II, 130);
+      stmt(150);
+      if (equals(v_.II, "1")) {
+        v_.BAI = 4;
+        v_.BAI1 = 4;
+        break;
+      }
+      stmt(160);
+      if (equals(v_.II, "2")) {
+        v_.BAI = 9;
+        v_.BAI1 = 16;
+        break;
+      }
+      stmt(170);
+      if (equals(v_.II, "3")) {
+        v_.BAI = 9;
+        v_.BAI1 = 9;
+        break;
+      }
+      stmt(180);
+      if (equals(v_.II, "4")) {
+        v_.BAI = 9;
+        v_.BAI1 = 9;
+        break;
+      }
+    }
+
+    // The count prompt; the generator is seeded from the clock after every level choice.
+    stmt(190);
+    clear_screen();
+    stmt(200);
+    color(7);
+    stmt(210);
+    rt_.PaRandomize(rt_.PfTIME());
+    stmt(220);
+    clear_screen();
+    stmt(230);
+    rt_.PbSetVar5(v_.A, t.count_prompt);
+    stmt(240);
+    symbol(v_.A, 120.0f, 150.0f, 2, 3);
+    // A count below 1 is asked for again, with the large prompt left as it is.
+    do {
+      stmt(250);
+      locate(20, 15);
+      print(" ", 2);
+      stmt(260);
+      rt_.PsINPUTs(0, 0);
+      rt_.PsINPUT({rt::InputItem{&v_.NUM, 2}});
+      stmt(270);
+    } while (v_.NUM < 1);
+
+    // The run of exercises.
+    stmt(280);
+    clear_screen();
+    stmt(290);
+    rt_.PbSetVar5(v_.TEI1, t.sum_caption);
+    stmt(300);
+    rt_.PbSetVar5(v_.TEI2, t.product_caption);
+    stmt(310);
+    rt_.PbSetVar5(v_.TEI4, t.and_word);
+    stmt(320);
+    rt_.PbMovVar5(v_.IJ, v_.II);
+    stmt(330);
+    // A count typed as 2.9 gives two exercises; NUM keeps the 2.9.
+    v_.limit = store(rt_.PnFInt(v_.NUM));
+    stmt(340);
+    v_.I = 1;
+    for (;;) {
+      exercise();
+      stmt(350);
+      v_.I = store(static_cast<double>(v_.I) + 1);
+      if (!(v_.I <= v_.limit)) break;
+    }
+
+    // The end prompt, over the last exercise's board: "1" ends, "9" goes back to the menu.
+    stmt(360);
+    color(7);
+    stmt(370);
+    locate(5, 23);
+    print(t.end_prompt, 2);
+    for (;;) {
+      key_wait(v_.D, 380);
+      stmt(400);
+      if (equals(v_.D, "1")) rt_.PsEND(0);
+      stmt(410);
+      if (equals(v_.D, "9")) break;
+    }
+  }
+}
+
+}  // namespace drill

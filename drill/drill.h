@@ -1,0 +1,85 @@
+// The factoring drill: the learner is shown the sum p and the product q of two numbers and finds
+// the numbers, the factors of x^2 + px + q.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/runtime.h"
+
+namespace drill {
+
+// The drill's whole state: every routine reads and writes these, and nothing else. Numbers are
+// singles, texts Shift-JIS; all start as 0 and empty and nothing resets them.
+struct Vars {
+  float BAI = 0;     // bound of the first number's magnitude (tenths in decimal exercises)
+  float BAI1 = 0;    // bound of the second number's magnitude
+  float BAE = 0;     // magnification of the board's large digits: 8
+  std::string II;    // the menu key, then the current exercise's level code "1" to "4"
+  std::string IJ;    // the level chosen at the menu
+  std::string D;     // the key read at the end prompt
+  std::string X;     // the key read by the waits of ShowHint and WaitForKey
+  float NUM = 0;     // the number of exercises as typed
+  float I = 0;       // the exercise counter, from 1
+  float BB = 0;      // mixed-level draw, 1 to 5
+  float A3 = 0;      // sign draw, 1 or 2
+  float AX = 0;      // sign factor, -1 or +1
+  float A1 = 0;      // the first number to find
+  float A2 = 0;      // the second number to find
+  float P1 = 0;      // their sum
+  float P2 = 0;      // their product
+  std::string K1;    // text form of P1
+  std::string K2;    // text form of P2
+  std::string K3;    // text form of A1
+  std::string K4;    // text form of A2
+  std::string TEI1;  // caption of the sum: "たして"
+  std::string TEI2;  // caption of the product: "かけて"
+  std::string TEI4;  // word between the two answer numbers: "と"
+  std::string A;     // the count prompt
+  float limit = 0;   // the exercise loop's limit, the integer part of NUM
+};
+
+class Drill {
+ public:
+  explicit Drill(rt::Runtime& runtime);
+
+  // The main routine: menu, count, exercises, end prompt; ends only through PsEND.
+  void BAS_MAIN();
+  // Subroutine: the hint line on row 13, a key, then the answer banner and a beep.
+  void ShowHint();
+  // Subroutine: the continue prompt on row 23, a key, the prompt erased and a beep.
+  void WaitForKey();
+
+  const Vars& vars() const { return v_; }
+
+ private:
+  // One exercise: the problem generator and the number board.
+  void exercise();
+  void generate();
+  void draw_board_question();
+  void draw_board_answer();
+
+  // Opens a statement: hands control to the runtime and reports the statement's number.
+  void stmt(int line);
+  // The drill's usual forms of the runtime's calls.
+  void clear_screen();
+  void locate(int col, int row);
+  void color(int c);
+  void print(std::string_view text, int separator);
+  void symbol(const std::string& text, float x_px, float y_px, float mag, int color);
+  void symbol_const(std::string_view text, float x_px, float y_px, float mag, int color);
+  bool equals(const std::string& variable, std::string_view text);
+  bool is_empty(const std::string& variable);
+  // Polls until a key arrives, storing its text; `line` and `line + 1` number the statements.
+  void key_wait(std::string& variable, int line);
+  // Checks an arithmetic result, stores it as a single and checks the store.
+  float store(double value);
+  // A fresh pseudo-random value.
+  double rnd();
+
+  rt::Runtime& rt_;
+  Vars v_;
+  rt::ModuleControlBlock PvMCB{"FACTOR", &v_};
+};
+
+}  // namespace drill

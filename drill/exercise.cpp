@@ -1,0 +1,138 @@
+// One exercise: the two numbers drawn by the level, and the number board that shows their sum and
+// product in large digits and, after the hint, the numbers themselves.
+#include "drill/drill.h"
+
+namespace drill {
+
+void Drill::exercise() {
+  generate();
+  draw_board_question();
+  stmt(1310);
+  rt_.PsGOSUB([this] { ShowHint(); });
+  draw_board_answer();
+  stmt(1500);
+  rt_.PsGOSUB([this] { WaitForKey(); });
+}
+
+// Draws A1 and A2 by the level. Every draw is INT(r * n + 1), evaluated in double and stored as a
+// single: with r at most 1 - 2^-24 it gives 1 to n, never n + 1. The draws come in a fixed order
+// (mixed pick, sign, first, second, and for tenths one more first), so a seed fixes the series.
+void Drill::generate() {
+  stmt(1000);
+  if (equals(v_.IJ, "4")) {
+    stmt(1010);
+    v_.BB = store(rt_.PnFInt(rnd() * 5 + 1));
+    // Three mixed exercises in five are whole numbers (code "2", with the mixed ranges 9 and 9),
+    // two in five tenths (code "3").
+    stmt(1020);
+    if (v_.BB < 4) {
+      rt_.PbSetVar5(v_.II, "2");
+    } else {
+      rt_.PbSetVar5(v_.II, "3");
+    }
+  }
+  stmt(1030);
+  v_.A3 = store(rt_.PnFInt(rnd() * 2 + 1));
+  stmt(1040);
+  v_.AX = v_.A3 == 1 ? -1.0f : 1.0f;
+  stmt(1050);
+  v_.A1 = store(rt_.PnFInt(rnd() * v_.BAI + 1) * v_.AX);
+  stmt(1060);
+  v_.A2 = store(rt_.PnFInt(rnd() * v_.BAI1 + 1) * v_.AX);
+  // Tenths: a fresh first number k / 10 replaces the one above, and the second repeats it, so the
+  // draws of the two lines above are spent but unused.
+  stmt(1070);
+  if (equals(v_.II, "3")) v_.A1 = store(rt_.PnFInt(rnd() * v_.BAI + 1) * v_.AX / 10);
+  stmt(1080);
+  if (equals(v_.II, "3")) v_.A2 = v_.A1;
+  // The sum and product of the stored singles, each rounded once to a single: for 0.9 and 0.9
+  // the product is 0.80999994, which the text form shows as .81.
+  stmt(1090);
+  v_.P1 = store(static_cast<double>(v_.A1) + v_.A2);
+  stmt(1100);
+  v_.P2 = store(static_cast<double>(v_.A1) * v_.A2);
+  stmt(1110);
+  rt_.PfSTR244(v_.P1);
+  rt_.PbStVar5(v_.K1);
+  stmt(1120);
+  rt_.PfSTR244(v_.P2);
+  rt_.PbStVar5(v_.K2);
+  stmt(1130);
+  rt_.PfSTR244(v_.A1);
+  rt_.PbStVar5(v_.K3);
+  stmt(1140);
+  rt_.PfSTR244(v_.A2);
+  rt_.PbStVar5(v_.K4);
+}
+
+// The captions, and the sum and the product in digits of BAE x 8 pixels. Text forms below 1 lack
+// the "0" before the point; the board completes them on the screen:
+// - between 0 and 1 (" .09"), a "0" drawn first shows through the text's leading blank;
+// - between -1 and 0 ("-.6"), the text is drawn (BAE - 1) * 8 = 56 pixels to the right, a box
+//   from x to x + 16 * BAE wipes its shifted minus sign and clears two cells, and "-0" is drawn
+//   there. The point's cell then overlaps the zero's cell by 8 pixels, which both glyphs leave
+//   blank, and the point and digits keep the colour of the shifted draw.
+void Drill::draw_board_question() {
+  stmt(1200);
+  clear_screen();
+  stmt(1210);
+  symbol(v_.TEI1, 20, 10, 4, 9);
+  stmt(1220);
+  symbol(v_.TEI2, 330, 10, 4, 9);
+  stmt(1230);
+  if (v_.P1 < 1 && v_.P1 > 0) symbol_const("0", 20, 110, v_.BAE, 11);
+  stmt(1240);
+  if (v_.P2 < 1 && v_.P2 > 0) symbol_const("0", 330, 110, v_.BAE, 11);
+  stmt(1250);
+  if (v_.P1 < 0 && v_.P1 > -1) {
+    stmt(1260);
+    symbol(v_.K1, store(20 + (static_cast<double>(v_.BAE) - 1) * 8), 110, v_.BAE, 5);
+    stmt(1270);
+    rt_.PsLINE(0, 0, 20, 110, 0, store(20 + 16 * static_cast<double>(v_.BAE)),
+               store(110 + 8 * static_cast<double>(v_.BAE)), 0, 0, 2, 0, 0, 7);
+    stmt(1280);
+    symbol_const("-0", 20, 110, v_.BAE, 11);
+  } else {
+    stmt(1290);
+    symbol(v_.K1, 20, 110, v_.BAE, 11);
+  }
+  stmt(1300);
+  symbol(v_.K2, 330, 110, v_.BAE, 11);
+}
+
+// The two numbers under the sum and the product, with "と" at half size between them.
+void Drill::draw_board_answer() {
+  const double bae = v_.BAE;
+  stmt(1320);
+  if (v_.A1 < 1 && v_.A1 > 0) symbol_const("0", 20, 300, v_.BAE, 13);
+  stmt(1330);
+  if (v_.A2 < 1 && v_.A2 > 0) symbol_const("0", 330, 300, v_.BAE, 13);
+  stmt(1340);
+  if (v_.A1 < 0 && v_.A1 > -1) {
+    stmt(1350);
+    symbol(v_.K3, store(20 + (bae - 1) * 8), 300, v_.BAE, 13);
+    stmt(1360);
+    rt_.PsLINE(0, 0, 20, 300, 0, store(20 + 16 * bae), store(300 + 8 * bae), 0, 0, 2, 0, 0, 7);
+    stmt(1370);
+    symbol_const("-0", 20, 300, v_.BAE, 13);
+  } else {
+    stmt(1380);
+    symbol(v_.K3, 20, 300, v_.BAE, 13);
+  }
+  stmt(1390);
+  if (v_.A2 < 0 && v_.A2 > -1) {
+    stmt(1400);
+    symbol(v_.K4, store(330 + (bae - 1) * 8), 300, v_.BAE, 6);
+    stmt(1410);
+    rt_.PsLINE(0, 0, 330, 300, 0, store(330 + 16 * bae), store(300 + 8 * bae), 0, 0, 2, 0, 0, 7);
+    stmt(1420);
+    symbol_const("-0", 330, 300, v_.BAE, 13);
+  } else {
+    stmt(1430);
+    symbol(v_.K4, 330, 300, v_.BAE, 13);
+  }
+  stmt(1440);
+  symbol(v_.TEI4, 250, 300, store(bae / 2), 15);
+}
+
+}  // namespace drill

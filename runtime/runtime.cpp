@@ -1,0 +1,241 @@
+// The runtime operations: control, screen, texts, keys and numbers.
+#include "runtime/runtime.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <exception>
+
+#include "runtime/font.h"
+#include "runtime/sjis.h"
+
+namespace rt {
+namespace {
+
+// Thrown after a fault has been reported; caught by Runtime::run.
+struct ProgramFault {};
+
+std::uint8_t palette_index(int color) { return static_cast<std::uint8_t>(color & 15); }
+
+// Whole pixels from the drill's single-precision coordinates, saturated far outside the screen.
+int to_px(float v) {
+  if (!(v > -1e6f)) return -1000000;
+  if (v > 1e6f) return 1000000;
+  return static_cast<int>(std::floor(v));
+}
+
+}  // namespace
+
+Runtime::Runtime(Host& host) : host_(host) {}
+
+int Runtime::run(const std::function<void()>& main_routine) {
+  try {
+    main_routine();
+    // The main routine ends only through PsEND; falling off its end ends the program the same way.
+    end(0);
+  } catch (const ProgramEnd& e) {
+    return e.exit_code;
+  } catch (const ProgramFault&) {
+    return 1;
+  } catch (const std::exception& e) {
+    // Anything else that escapes the drill (memory exhausted) is a fault that nothing handles.
+    try {
+      fault(e.what());
+    } catch (const ProgramFault&) {
+    }
+    return 1;
+  }
+}
+
+// --- Module and control ---
+
+void Runtime::PbSetMcbMain(const ModuleControlBlock& mcb) { module_name_ = mcb.module_name; }
+
+void Runtime::PbSetMcb(const ModuleControlBlock& mcb) { module_name_ = mcb.module_name; }
+
+void Runtime::hand_over(Wait wait) {
+  host_.pump(wait, screen_, input_);
+  if (input_.close_requested()) end(0);
+}
+
+void Runtime::PbCheckTrapMsg() {
+  // A poll that just found nothing means the drill is waiting for a key: rather than come back
+  // at once, the host blocks until something happens, so a waiting drill takes no CPU.
+  const bool waiting = poll_found_nothing_ && input_.empty();
+  poll_found_nothing_ = false;
+  hand_over(waiting ? Wait::key : Wait::none);
+}
+
+void Runtime::PbSetCurLineDbg(int line) { line_ = line; }
+
+void Runtime::PsGOSUB(const std::function<void()>& entry) {
+  const int depth = ++gosub_depth_;
+  entry();
+  if (gosub_depth_ != depth - 1) fault("RETURN のないサブルーチン");
+}
+
+void Runtime::PsRETURN() {
+  if (gosub_depth_ == 0) fault("GOSUB のない RETURN");
+  --gosub_depth_;
+}
+
+void Runtime::PsEND(int) { end(0); }
+
+void Runtime::end(int exit_code) {
+  if (!ending_) {
+    ending_ = true;
+    host_.program_ended(exit_code, {});
+  }
+  throw ProgramEnd{exit_code};
+}
+
+void Runtime::fault(std::string_view reason) {
+  std::string text = "続行不可能なエラーが発生しました ";
+  text += module_name_;
+  text += " [" + std::to_string(static_cast<unsigned>(line_)) + "行]\n";
+  if (!reason.empty()) {
+    text += reason;
+    text += '\n';
+  }
+  if (!ending_) {
+    ending_ = true;
+    host_.program_ended(1, text);
+  }
+  throw ProgramFault{};
+}
+
+// --- Screen ---
+
+void Runtime::PsWINDOW1(int, int, int, int, int, float width_px, float height_px) {
+  if (width_px != static_cast<float>(kWidthPx) || height_px != static_cast<float>(kHeightPx)) {
+    fault("描画領域の大きさが違います");
+  }
+}
+
+void Runtime::PsCLS(int, int) { screen_.clear(); }
+
+void Runtime::PsCOLOR(int, int c1, int, int, int, int mask) {
+  if (mask & 1) text_color_ = palette_index(c1);
+}
+
+void Runtime::PsLOCATE(int, int col, int row, int, int) { screen_.locate(col, row); }
+
+void Runtime::PsPRINTs(int) {}
+
+void Runtime::PsPRINTend() {}
+
+void Runtime::PsPRINT5(int separator) {
+  screen_.write_text(pop(), text_color_);
+  if (separator == 0) screen_.new_line();
+}
+
+void Runtime::PsSYMBOL40(int, int, float x_px, float y_px, int mag_x, int mag_y, int color, int,
+                         int, int) {
+  const std::string text = pop();
+  const std::uint8_t c = palette_index(color);
+  if (mag_x < 1 || mag_y < 1 || mag_x > 64 || mag_y > 64) return;
+  int x = to_px(x_px);
+  const int y = to_px(y_px);
+  // Each dot of the glyph becomes a mag_x by mag_y block; blank dots leave the picture as it is.
+  for (std::size_t i = 0; i < text.size() && x < kWidthPx; ++i) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (sjis::is_lead(b) && i + 1 < text.size()) {
+      const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[++i]));
+      const auto& glyph = font::glyph16x16(code);
+      for (int dy = 0; dy < 16; ++dy) {
+        for (int dx = 0; dx < 16; ++dx) {
+          if (!(glyph[dy] & (0x8000 >> dx))) continue;
+          const int px = x + dx * mag_x;
+          const int py = y + dy * mag_y;
+          screen_.fill_rect(px, py, px + mag_x - 1, py + mag_y - 1, c);
+        }
+      }
+      x += 16 * mag_x;
+    } else {
+      const auto& glyph = font::glyph8x8(b);
+      for (int dy = 0; dy < 8; ++dy) {
+        for (int dx = 0; dx < 8; ++dx) {
+          if (!(glyph[dy] & (0x80 >> dx))) continue;
+          const int px = x + dx * mag_x;
+          const int py = y + dy * mag_y;
+          screen_.fill_rect(px, py, px + mag_x - 1, py + mag_y - 1, c);
+        }
+      }
+      x += 8 * mag_x;
+    }
+  }
+}
+
+void Runtime::PsLINE(int, int, float x1_px, float y1_px, int, float x2_px, float y2_px, int color,
+                     int, int, int, int, int) {
+  screen_.fill_rect(to_px(x1_px), to_px(y1_px), to_px(x2_px), to_px(y2_px), palette_index(color));
+}
+
+void Runtime::PsBEEP() { host_.beep(); }
+
+// --- Texts and the operand stack ---
+
+std::string Runtime::pop() {
+  if (stack_.empty()) fault("文字列スタックが空です");
+  std::string top = std::move(stack_.back());
+  stack_.pop_back();
+  return top;
+}
+
+void Runtime::PbFldConst(std::string_view text) { stack_.emplace_back(text); }
+
+void Runtime::PbFldVar5(const std::string& variable) { stack_.push_back(variable); }
+
+void Runtime::PbFldNull() { stack_.emplace_back(); }
+
+void Runtime::PbStVar5(std::string& variable) { variable = pop(); }
+
+void Runtime::PbSetVar5(std::string& variable, std::string_view text) { variable = text; }
+
+void Runtime::PbMovVar5(std::string& target, const std::string& source) { target = source; }
+
+bool Runtime::PbCMP5() {
+  const std::string right = pop();
+  const std::string left = pop();
+  return left == right;
+}
+
+// --- Keyboard ---
+
+void Runtime::PfINKEY24(int) {
+  // Text from an input method belongs to the line input; a key poll passes over it.
+  while (auto event = input_.pop()) {
+    if (event->kind == InputEvent::Kind::key) {
+      stack_.push_back(std::move(event->text));
+      return;
+    }
+  }
+  stack_.emplace_back();
+  poll_found_nothing_ = true;
+}
+
+// --- Numbers ---
+
+float Runtime::PfTIME() { return static_cast<float>(host_.clock_seconds()); }
+
+void Runtime::PaRandomize(float seed) { random_.seed(std::bit_cast<std::uint32_t>(seed)); }
+
+float Runtime::PaRnd(int) { return random_.next_unit(); }
+
+double Runtime::PnFInt(double x) { return std::floor(x); }
+
+double Runtime::PnErrSetCal(double x) {
+  if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) fault("オーバーフロー");
+  return x;
+}
+
+void Runtime::PfSTR244(float x) { stack_.push_back(number_text(x)); }
+
+int Runtime::PbFstInt(double x) {
+  if (!(std::fabs(x) < 2147483647.0)) fault("オーバーフロー");
+  return static_cast<int>(std::lround(x));
+}
+
+float Runtime::PbFstSng(double x) { return static_cast<float>(x); }
+
+}  // namespace rt

@@ -1,0 +1,113 @@
+// The screen's picture and text layer, and the rules by which prints fill the cells.
+#include "runtime/screen.h"
+
+#include <algorithm>
+
+#include "runtime/sjis.h"
+
+namespace rt {
+
+Screen::Screen() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
+
+void Screen::clear() {
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  cells_.fill(TextCell{});
+  cursor_col_ = 0;
+  cursor_row_ = 0;
+  ++version_;
+}
+
+void Screen::set_pixel(int x_px, int y_px, std::uint8_t color) {
+  if (x_px < 0 || y_px < 0 || x_px >= kWidthPx || y_px >= kHeightPx) return;
+  pixels_[static_cast<std::size_t>(y_px) * kWidthPx + x_px] = color;
+  ++version_;
+}
+
+void Screen::fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t color) {
+  const int left = std::max(0, std::min(x1_px, x2_px));
+  const int right = std::min(kWidthPx - 1, std::max(x1_px, x2_px));
+  const int top = std::max(0, std::min(y1_px, y2_px));
+  const int bottom = std::min(kHeightPx - 1, std::max(y1_px, y2_px));
+  for (int y = top; y <= bottom; ++y) {
+    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
+    std::fill(row + left, row + right + 1, color);
+  }
+  ++version_;
+}
+
+void Screen::locate(int col, int row) {
+  cursor_col_ = std::clamp(col, 0, kColumns - 1);
+  cursor_row_ = std::clamp(row, 0, kRows - 1);
+  ++version_;
+}
+
+void Screen::show_cursor(bool visible, std::uint8_t color) {
+  cursor_visible_ = visible;
+  cursor_color_ = color;
+  ++version_;
+}
+
+void Screen::scroll_up() {
+  std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kColumns, cells_.end(), TextCell{});
+}
+
+void Screen::new_line() {
+  cursor_col_ = 0;
+  if (cursor_row_ == kRows - 1) {
+    scroll_up();
+  } else {
+    ++cursor_row_;
+  }
+  ++version_;
+}
+
+// Overwriting one half of a two-byte character blanks its other half, so that no half glyph is
+// ever left on the screen: printing "A" over the trail byte of "た" at columns 2-3 leaves a blank
+// in column 2 and "A" in column 3.
+void Screen::break_wide_character(int col, int row, bool keep_left) {
+  TextCell& c = at(col, row);
+  if (c.part == CellPart::lead && col + 1 < kColumns) {
+    TextCell& trail = at(col + 1, row);
+    trail.byte = ' ';
+    trail.part = CellPart::single;
+  } else if (c.part == CellPart::trail && col > 0 && !keep_left) {
+    TextCell& lead = at(col - 1, row);
+    lead.byte = ' ';
+    lead.part = CellPart::single;
+  }
+}
+
+void Screen::put_cell(std::uint8_t byte, std::uint8_t color, CellPart part) {
+  // The trail byte of a new character sits right of its own lead, which must stay.
+  break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
+  at(cursor_col_, cursor_row_) = TextCell{byte, color, true, part};
+  if (++cursor_col_ == kColumns) new_line();
+}
+
+void Screen::write_text(std::string_view text, std::uint8_t color) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (sjis::is_lead(b) && i + 1 < text.size()) {
+      // A two-byte character never straddles two rows: at the last column it starts the next.
+      if (cursor_col_ == kColumns - 1) {
+        put_cell(' ', color, CellPart::single);
+      }
+      put_cell(b, color, CellPart::lead);
+      put_cell(static_cast<std::uint8_t>(text[++i]), color, CellPart::trail);
+    } else {
+      put_cell(b, color, CellPart::single);
+    }
+  }
+  ++version_;
+}
+
+void Screen::blank_to_end_of_row(std::uint8_t color) {
+  break_wide_character(cursor_col_, cursor_row_, false);
+  for (int col = cursor_col_; col < kColumns; ++col) {
+    at(col, cursor_row_) = TextCell{' ', color, true, CellPart::single};
+  }
+  ++version_;
+}
+
+}  // namespace rt
