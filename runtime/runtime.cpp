@@ -220,7 +220,14 @@ float Runtime::PfTIME() { return static_cast<float>(host_.clock_seconds()); }
 
 void Runtime::PaRandomize(float seed) { random_.seed(std::bit_cast<std::uint32_t>(seed)); }
 
-float Runtime::PaRnd(int) { return random_.next_unit(); }
+float Runtime::PaRnd(int) {
+  if (random_source_) {
+    const float r = random_source_();
+    // A source outside [0, 1) would draw numbers outside the levels' ranges.
+    return (r >= 0.0f && r < 1.0f) ? r : 0.0f;
+  }
+  return random_.next_unit();
+}
 
 double Runtime::PnFInt(double x) { return std::floor(x); }
 

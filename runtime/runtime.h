@@ -119,6 +119,10 @@ class Runtime {
   // with exit code 1. `reason` (UTF-8) goes on the line after the standard text.
   [[noreturn]] void fault(std::string_view reason);
 
+  // Replaces the generator by another source of values in [0, 1), for tests and tools that need
+  // chosen exercises; PaRandomize then has no effect.
+  void replace_random(std::function<float()> source) { random_source_ = std::move(source); }
+
   // --- Observation, for hosts and tests ---
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -138,6 +142,7 @@ class Runtime {
   Screen screen_;
   Input input_;
   Random random_;
+  std::function<float()> random_source_;
   std::vector<std::string> stack_;
   std::string module_name_ = "MAIN";
   int line_ = 0;

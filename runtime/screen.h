@@ -27,6 +27,8 @@ struct TextCell {
   std::uint8_t color = 0;           // palette index it was printed in
   bool written = false;             // printed since the last clear
   CellPart part = CellPart::single;  // half of a two-byte character, or a whole one-byte one
+
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 // All cells of the text layer, row by row.
