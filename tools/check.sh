@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and behaviour tests (with the
+# desktop program under a virtual display) in a release build, the same again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the web page in a headless browser.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh all
+jobs=$(nproc)
+
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+
+if [ -x tools/check-web.sh ]; then
+  tools/check-web.sh
+fi
