@@ -10,8 +10,11 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-c
 # display.
 test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
            imagemagick openbox wmctrl)
-# Web: the WebAssembly compiler, and the browser and Node.js for the page tests.
-web_pkgs=(emscripten nodejs npm chromium)
+# Web: the WebAssembly compiler, and the browser and Node.js for the page tests. Node.js and npm
+# count as present when their commands are, whichever package brought them.
+web_pkgs=(emscripten chromium)
+command -v node >/dev/null 2>&1 || web_pkgs+=(nodejs)
+command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 
 want=("${build_pkgs[@]}")
 case "${1:-build}" in
