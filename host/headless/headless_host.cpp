@@ -67,30 +67,24 @@ bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>
   return true;
 }
 
-std::vector<std::string> split_tokens(std::string_view text) {
-  std::vector<std::string> tokens;
-  std::string current;
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-      if (!current.empty()) tokens.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) tokens.push_back(std::move(current));
-  return tokens;
+HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> clock_seconds)
+    : clock_(clock_seconds) {
+  keys_ = [keys = std::move(keys), next = std::size_t{0}]() mutable -> std::optional<ScriptKey> {
+    if (next == keys.size()) return std::nullopt;
+    return keys[next++];
+  };
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> clock_seconds)
+HeadlessHost::HeadlessHost(KeySource keys, std::optional<double> clock_seconds)
     : keys_(std::move(keys)), clock_(clock_seconds) {}
 
 void HeadlessHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) {
   if (wait == rt::Wait::none || !input.empty()) return;
   ++waits_;
   if (observer_) observer_(WaitView{waits_, wait, screen, beeps_});
-  if (next_ == keys_.size()) throw KeysExhausted{};
-  const ScriptKey& key = keys_[next_++];
+  const std::optional<ScriptKey> next = keys_();
+  if (!next) throw KeysExhausted{};
+  const ScriptKey& key = *next;
   switch (key.kind) {
     case ScriptKey::Kind::key:
       input.push_key(key.text);

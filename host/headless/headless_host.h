@@ -27,9 +27,6 @@ struct ScriptKey {
 bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>& keys,
                   std::string& error);
 
-// Splits a key file's text at white space into tokens.
-std::vector<std::string> split_tokens(std::string_view text);
-
 // What the host hands to an observer at every wait.
 struct WaitView {
   int number = 0;              // 1 for the first wait
@@ -44,10 +41,15 @@ struct KeysExhausted {};
 class HeadlessHost : public rt::Host {
  public:
   using Observer = std::function<void(const WaitView&)>;
+  // Gives the next key of a script, or nothing at its end.
+  using KeySource = std::function<std::optional<ScriptKey>()>;
 
   // A host that feeds `keys` one at a time, each when the drill waits with nothing queued.
   // Without a clock it reads the real one.
   explicit HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> clock_seconds = {});
+  // The same with keys taken from a source as they are needed, so that a long script never has
+  // to be held in memory.
+  explicit HeadlessHost(KeySource keys, std::optional<double> clock_seconds = {});
 
   // Called at every wait, before the next key is given.
   void set_observer(Observer observer) { observer_ = std::move(observer); }
@@ -60,13 +62,11 @@ class HeadlessHost : public rt::Host {
 
   int beeps() const { return beeps_; }
   int waits() const { return waits_; }
-  std::size_t keys_left() const { return keys_.size() - next_; }
   // The fault text, empty unless the program ended in a fault.
   const std::string& fault_text() const { return fault_text_; }
 
  private:
-  std::vector<ScriptKey> keys_;
-  std::size_t next_ = 0;
+  KeySource keys_;
   std::optional<double> clock_;
   Observer observer_;
   int beeps_ = 0;

@@ -1,10 +1,11 @@
 // factor-drill-replay: runs the drill with no window from a key script and prints the screen at
 // every wait as one JSON line.
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,18 +89,37 @@ int main(int argc, char** argv) {
       tokens.push_back(arg);
     }
   }
-  if (!keys_file.empty()) {
-    std::ifstream file(keys_file, std::ios::binary);
-    if (!file) return usage("cannot read " + keys_file);
-    std::stringstream text;
-    text << file.rdbuf();
-    for (std::string& t : headless::split_tokens(text.str())) tokens.push_back(std::move(t));
-  }
   std::vector<headless::ScriptKey> keys;
   std::string error;
   if (!headless::parse_script(tokens, keys, error)) return usage(error);
-
-  headless::HeadlessHost host(std::move(keys), options.clock);
+  // The key file is checked whole first, then read again token by token as the drill asks, so
+  // that a script of a million exercises costs no memory.
+  std::ifstream file;
+  if (!keys_file.empty()) {
+    file.open(keys_file, std::ios::binary);
+    if (!file) return usage("cannot read " + keys_file);
+    std::vector<headless::ScriptKey> scratch;
+    for (std::string token; file >> token; scratch.clear()) {
+      if (!headless::parse_script({token}, scratch, error)) return usage(keys_file + ": " + error);
+    }
+    file.clear();
+    file.seekg(0);
+  }
+  std::deque<headless::ScriptKey> pending(keys.begin(), keys.end());
+  headless::HeadlessHost host(
+      [&]() -> std::optional<headless::ScriptKey> {
+        std::string token;
+        while (pending.empty() && file.is_open() && file >> token) {
+          std::vector<headless::ScriptKey> more;
+          headless::parse_script({token}, more, error);
+          pending.insert(pending.end(), more.begin(), more.end());
+        }
+        if (pending.empty()) return std::nullopt;
+        headless::ScriptKey key = std::move(pending.front());
+        pending.pop_front();
+        return key;
+      },
+      options.clock);
   LastWait last;
   bool write_failed = false;
   std::vector<std::uint8_t> frame;

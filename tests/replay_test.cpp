@@ -1,0 +1,123 @@
+// factor-drill-replay as a program: its arguments, its JSON lines, its PNGs and its exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "runtime/sjis.h"
+
+namespace {
+
+struct Replayed {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+Replayed replay(const std::string& args) {
+  Replayed run;
+  const std::string command = std::string(FACTOR_DRILL_REPLAY) + " " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  return run;
+}
+
+// The JSON string values of the array named `key`, unescaped enough for rows and colours.
+std::vector<std::string> string_array(const std::string& json, const std::string& key) {
+  std::vector<std::string> out;
+  std::size_t pos = json.find("\"" + key + "\": [");
+  if (pos == std::string::npos) return out;
+  pos = json.find('[', pos) + 1;
+  while (json[pos] != ']') {
+    pos = json.find('"', pos) + 1;
+    std::string value;
+    for (; json[pos] != '"'; ++pos) {
+      if (json[pos] == '\\') ++pos;
+      value += json[pos];
+    }
+    out.push_back(value);
+    ++pos;
+    while (json[pos] == ',' || json[pos] == ' ') ++pos;
+  }
+  return out;
+}
+
+TEST(ReplayTest, EveryWaitIsOneJsonLine) {
+  const Replayed r = replay("--clock 100 3 2 {Enter} x x 9 1 1 {Enter} x x 1");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GE(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines.back(), "{\"end\": \"exit\", \"code\": 0}");
+  for (std::size_t i = 0; i + 1 < r.lines.size(); ++i) {
+    const std::string& line = r.lines[i];
+    EXPECT_EQ(line.rfind("{\"wait\": " + std::to_string(i + 1) + ", \"mode\": \"", 0), 0u) << line;
+    EXPECT_EQ(line.find("\"palette\""), i == 0 ? line.find("\"palette\"") : std::string::npos);
+    const std::vector<std::string> rows = string_array(line, "rows");
+    const std::vector<std::string> colors = string_array(line, "colors");
+    ASSERT_EQ(rows.size(), 25u);
+    ASSERT_EQ(colors.size(), 25u);
+    for (int row = 0; row < 25; ++row) {
+      EXPECT_EQ(sjis::from_utf8(rows[row]).size(), 80u) << "wait " << i + 1 << " row " << row;
+      EXPECT_EQ(colors[row].size(), 80u);
+    }
+  }
+  EXPECT_EQ(string_array(r.lines[0], "palette").size(), 16u);
+  EXPECT_NE(r.lines[1].find("\"mode\": \"line\""), std::string::npos);
+}
+
+TEST(ReplayTest, FinalKeysAndUsage) {
+  const Replayed final_only = replay("--final --clock 5 1 1 {Enter} x");
+  EXPECT_EQ(final_only.status, 3);
+  ASSERT_EQ(final_only.lines.size(), 2u);
+  EXPECT_EQ(final_only.lines[0].rfind("{\"wait\": 5, ", 0), 0u);
+  EXPECT_NE(final_only.lines[0].find("\"palette\""), std::string::npos);
+  EXPECT_EQ(final_only.lines[1], "{\"end\": \"keys\"}");
+
+  const Replayed closed = replay("1 {Close}");
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_EQ(closed.lines.back(), "{\"end\": \"exit\", \"code\": 0}");
+
+  for (const char* wrong : {"--clock", "--clock x", "--clock 90000", "--bogus", "{Nope}",
+                            "--keys-file /nonexistent/keys"}) {
+    EXPECT_EQ(replay(wrong).status, 2) << wrong;
+  }
+}
+
+TEST(ReplayTest, KeysFileAndPictures) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("replay-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream keys(dir / "keys");
+    keys << "1\n 1 {Enter}\n\tx\n";
+  }
+  const Replayed r = replay("--clock 7 --png " + dir.string() + " --keys-file " + (dir / "keys").string());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.lines.size(), 6u);  // menu, count twice, hint, continue, then the end line
+  for (int n = 1; n <= 5; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "wait-%04d.png", n);
+    std::ifstream png(dir / name, std::ios::binary);
+    ASSERT_TRUE(png) << name;
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    EXPECT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // IHDR: width 640, height 500.
+    EXPECT_EQ(head.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xf4", 8));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
