@@ -5,6 +5,18 @@
 #include "drill/texts.h"
 
 namespace drill {
+namespace {
+
+// The level table: the menu key and the bounds of the two numbers' magnitudes. Level "3" draws
+// tenths up to 9 / 10; level "4" mixes whole numbers and tenths, both with the bounds 9 and 9.
+struct Level {
+  const char* key;
+  float bai;
+  float bai1;
+};
+constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}};
+
+}  // namespace
 
 Drill::Drill(rt::Runtime& runtime) : rt_(runtime) {}
 
@@ -108,32 +120,17 @@ void Drill::BAS_MAIN() {
     locate(20, 14);
     print(t.menu_prompt, 0);
 
-    // The level key: anything but "1" to "4" is dropped and the poll goes on.
-    for (;;) {
+    // The level key, compared with "1" to "4" in turn: anything else is dropped and the poll
+    // goes on.
+    for (bool chosen = false; !chosen;) {
       key_wait(v_.II, 130);
-      stmt(150);
-      if (equals(v_.II, "1")) {
-        v_.BAI = 4;
-        v_.BAI1 = 4;
-        break;
-      }
-      stmt(160);
-      if (equals(v_.II, "2")) {
-        v_.BAI = 9;
-        v_.BAI1 = 16;
-        break;
-      }
-      stmt(170);
-      if (equals(v_.II, "3")) {
-        v_.BAI = 9;
-        v_.BAI1 = 9;
-        break;
-      }
-      stmt(180);
-      if (equals(v_.II, "4")) {
-        v_.BAI = 9;
-        v_.BAI1 = 9;
-        break;
+      for (int i = 0; i < 4 && !chosen; ++i) {
+        stmt(150 + 10 * i);
+        if (equals(v_.II, kLevels[i].key)) {
+          v_.BAI = kLevels[i].bai;
+          v_.BAI1 = kLevels[i].bai1;
+          chosen = true;
+        }
       }
     }
 

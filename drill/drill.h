@@ -58,6 +58,10 @@ class Drill {
   void generate();
   void draw_board_question();
   void draw_board_answer();
+  void draw_number(const float& value, const std::string& text, float x_px, float y_px, int color,
+                   int shifted_color, int line);
+
+  void print_hint_number(const float& value, const std::string& text, int col, int line);
 
   // Opens a statement: hands control to the runtime and reports the statement's number.
   void stmt(int line);

@@ -83,56 +83,42 @@ void Drill::draw_board_question() {
   if (v_.P1 < 1 && v_.P1 > 0) symbol_const("0", 20, 110, v_.BAE, 11);
   stmt(1240);
   if (v_.P2 < 1 && v_.P2 > 0) symbol_const("0", 330, 110, v_.BAE, 11);
-  stmt(1250);
-  if (v_.P1 < 0 && v_.P1 > -1) {
-    stmt(1260);
-    symbol(v_.K1, store(20 + (static_cast<double>(v_.BAE) - 1) * 8), 110, v_.BAE, 5);
-    stmt(1270);
-    rt_.PsLINE(0, 0, 20, 110, 0, store(20 + 16 * static_cast<double>(v_.BAE)),
-               store(110 + 8 * static_cast<double>(v_.BAE)), 0, 0, 2, 0, 0, 7);
-    stmt(1280);
-    symbol_const("-0", 20, 110, v_.BAE, 11);
-  } else {
-    stmt(1290);
-    symbol(v_.K1, 20, 110, v_.BAE, 11);
-  }
+  draw_number(v_.P1, v_.K1, 20, 110, 11, 5, 1250);
   stmt(1300);
   symbol(v_.K2, 330, 110, v_.BAE, 11);
 }
 
+// One number in large digits at (x, y) in `color`. Between -1 and 0 it takes the negative form of
+// the fix-up: its text drawn 56 pixels right in `shifted_color`, the box, then "-0" in `color`.
+// Statements `line` to `line + 40`.
+void Drill::draw_number(const float& value, const std::string& text, float x_px, float y_px,
+                        int color, int shifted_color, int line) {
+  const double bae = v_.BAE;
+  stmt(line);
+  if (value < 0 && value > -1) {
+    stmt(line + 10);
+    symbol(text, store(x_px + (bae - 1) * 8), y_px, v_.BAE, shifted_color);
+    stmt(line + 20);
+    rt_.PsLINE(0, 0, x_px, y_px, 0, store(x_px + 16 * bae), store(y_px + 8 * bae), 0, 0, 2, 0, 0,
+               7);
+    stmt(line + 30);
+    symbol_const("-0", x_px, y_px, v_.BAE, color);
+  } else {
+    stmt(line + 40);
+    symbol(text, x_px, y_px, v_.BAE, color);
+  }
+}
+
 // The two numbers under the sum and the product, with "と" at half size between them.
 void Drill::draw_board_answer() {
-  const double bae = v_.BAE;
   stmt(1320);
   if (v_.A1 < 1 && v_.A1 > 0) symbol_const("0", 20, 300, v_.BAE, 13);
   stmt(1330);
   if (v_.A2 < 1 && v_.A2 > 0) symbol_const("0", 330, 300, v_.BAE, 13);
-  stmt(1340);
-  if (v_.A1 < 0 && v_.A1 > -1) {
-    stmt(1350);
-    symbol(v_.K3, store(20 + (bae - 1) * 8), 300, v_.BAE, 13);
-    stmt(1360);
-    rt_.PsLINE(0, 0, 20, 300, 0, store(20 + 16 * bae), store(300 + 8 * bae), 0, 0, 2, 0, 0, 7);
-    stmt(1370);
-    symbol_const("-0", 20, 300, v_.BAE, 13);
-  } else {
-    stmt(1380);
-    symbol(v_.K3, 20, 300, v_.BAE, 13);
-  }
-  stmt(1390);
-  if (v_.A2 < 0 && v_.A2 > -1) {
-    stmt(1400);
-    symbol(v_.K4, store(330 + (bae - 1) * 8), 300, v_.BAE, 6);
-    stmt(1410);
-    rt_.PsLINE(0, 0, 330, 300, 0, store(330 + 16 * bae), store(300 + 8 * bae), 0, 0, 2, 0, 0, 7);
-    stmt(1420);
-    symbol_const("-0", 330, 300, v_.BAE, 13);
-  } else {
-    stmt(1430);
-    symbol(v_.K4, 330, 300, v_.BAE, 13);
-  }
+  draw_number(v_.A1, v_.K3, 20, 300, 13, 13, 1340);
+  draw_number(v_.A2, v_.K4, 330, 300, 13, 6, 1390);
   stmt(1440);
-  symbol(v_.TEI4, 250, 300, store(bae / 2), 15);
+  symbol(v_.TEI4, 250, 300, store(static_cast<double>(v_.BAE) / 2), 15);
 }
 
 }  // namespace drill

@@ -5,6 +5,31 @@
 
 namespace drill {
 
+// A number of the hint line in colour 5: the separator blank at `col`, the text form after it, and
+// the two-character fix-up over both for a value strictly between -1 and 1 other than 0.
+// Statements `line` to `line + 30`.
+void Drill::print_hint_number(const float& value, const std::string& text, int col, int line) {
+  stmt(line);
+  color(5);
+  stmt(line + 10);
+  rt_.PsPRINTs(0);
+  rt_.PbFldConst(" ");
+  rt_.PsPRINT5(2);
+  rt_.PbFldVar5(text);
+  rt_.PsPRINT5(2);
+  rt_.PsPRINTend();
+  stmt(line + 20);
+  if (value < 1 && value > 0) {
+    locate(col, 13);
+    print(" 0", 2);
+  }
+  stmt(line + 30);
+  if (value < 0 && value > -1) {
+    locate(col, 13);
+    print("-0", 2);
+  }
+}
+
 // Row 13 reads "たして", the sum, "、かけて", the product and the request, each number with four
 // columns of its own after a separator blank: the sum in 9-12, the product in 22-25. Text forms
 // below 1 lack their "0"; a two-character print over the separator and the sign position
@@ -15,49 +40,13 @@ void Drill::ShowHint() {
   stmt(2000);
   locate(2, 13);
   print(t.sum_caption, 2);
-  stmt(2010);
-  color(5);
-  stmt(2020);
-  rt_.PsPRINTs(0);
-  rt_.PbFldConst(" ");
-  rt_.PsPRINT5(2);
-  rt_.PbFldVar5(v_.K1);
-  rt_.PsPRINT5(2);
-  rt_.PsPRINTend();
-  stmt(2030);
-  if (v_.P1 < 1 && v_.P1 > 0) {
-    locate(8, 13);
-    print(" 0", 2);
-  }
-  stmt(2040);
-  if (v_.P1 < 0 && v_.P1 > -1) {
-    locate(8, 13);
-    print("-0", 2);
-  }
+  print_hint_number(v_.P1, v_.K1, 8, 2010);
   stmt(2050);
   color(7);
   stmt(2060);
   locate(13, 13);
   print(t.hint_product, 2);
-  stmt(2070);
-  color(5);
-  stmt(2080);
-  rt_.PsPRINTs(0);
-  rt_.PbFldConst(" ");
-  rt_.PsPRINT5(2);
-  rt_.PbFldVar5(v_.K2);
-  rt_.PsPRINT5(2);
-  rt_.PsPRINTend();
-  stmt(2090);
-  if (v_.P2 < 1 && v_.P2 > 0) {
-    locate(21, 13);
-    print(" 0", 2);
-  }
-  stmt(2100);
-  if (v_.P2 < 0 && v_.P2 > -1) {
-    locate(21, 13);
-    print("-0", 2);
-  }
+  print_hint_number(v_.P2, v_.K2, 21, 2070);
   stmt(2110);
   color(7);
   stmt(2120);
