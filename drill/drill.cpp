@@ -31,11 +31,17 @@ void Drill::stmt(int line) {
 #endif
 }
 
-void Drill::clear_screen() { rt_.PsCLS(0, 0); }
+void Drill::clear_screen() {
+  rt_.PsCLS(0, 0);
+}
 
-void Drill::locate(int col, int row) { rt_.PsLOCATE(0, col, row, 0, 3); }
+void Drill::locate(int col, int row) {
+  rt_.PsLOCATE(0, col, row, 0, 3);
+}
 
-void Drill::color(int c) { rt_.PsCOLOR(0, c, 0, 0, 0, 1); }
+void Drill::color(int c) {
+  rt_.PsCOLOR(0, c, 0, 0, 0, 1);
+}
 
 void Drill::print(std::string_view text, int separator) {
   rt_.PsPRINTs(0);
@@ -84,7 +90,9 @@ float Drill::store(double value) {
   return stored;
 }
 
-double Drill::rnd() { return rt_.PaRnd(1); }
+double Drill::rnd() {
+  return rt_.PaRnd(1);
+}
 
 // --- The main routine ---
 

@@ -43,7 +43,9 @@ void draw_wide(std::vector<std::uint8_t>& frame, int x0, int y0, std::uint16_t c
 
 }  // namespace
 
-const std::array<std::uint32_t, 16>& palette() { return kPalette; }
+const std::array<std::uint32_t, 16>& palette() {
+  return kPalette;
+}
 
 void compose(const Screen& screen, std::vector<std::uint8_t>& frame) {
   frame = screen.pixels();

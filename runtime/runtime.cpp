@@ -15,7 +15,9 @@ namespace {
 // Thrown after a fault has been reported; caught by Runtime::run.
 struct ProgramFault {};
 
-std::uint8_t palette_index(int color) { return static_cast<std::uint8_t>(color & 15); }
+std::uint8_t palette_index(int color) {
+  return static_cast<std::uint8_t>(color & 15);
+}
 
 // Whole pixels from the drill's single-precision coordinates, saturated far outside the screen.
 int to_px(float v) {
@@ -49,9 +51,13 @@ int Runtime::run(const std::function<void()>& main_routine) {
 
 // --- Module and control ---
 
-void Runtime::PbSetMcbMain(const ModuleControlBlock& mcb) { module_name_ = mcb.module_name; }
+void Runtime::PbSetMcbMain(const ModuleControlBlock& mcb) {
+  module_name_ = mcb.module_name;
+}
 
-void Runtime::PbSetMcb(const ModuleControlBlock& mcb) { module_name_ = mcb.module_name; }
+void Runtime::PbSetMcb(const ModuleControlBlock& mcb) {
+  module_name_ = mcb.module_name;
+}
 
 void Runtime::hand_over(Wait wait) {
   host_.pump(wait, screen_, input_);
@@ -66,7 +72,9 @@ void Runtime::PbCheckTrapMsg() {
   hand_over(waiting ? Wait::key : Wait::none);
 }
 
-void Runtime::PbSetCurLineDbg(int line) { line_ = line; }
+void Runtime::PbSetCurLineDbg(int line) {
+  line_ = line;
+}
 
 void Runtime::PsGOSUB(const std::function<void()>& entry) {
   const int depth = ++gosub_depth_;
@@ -79,7 +87,9 @@ void Runtime::PsRETURN() {
   --gosub_depth_;
 }
 
-void Runtime::PsEND(int) { end(0); }
+void Runtime::PsEND(int) {
+  end(0);
+}
 
 void Runtime::end(int exit_code) {
   if (!ending_) {
@@ -112,13 +122,17 @@ void Runtime::PsWINDOW1(int, int, int, int, int, float width_px, float height_px
   }
 }
 
-void Runtime::PsCLS(int, int) { screen_.clear(); }
+void Runtime::PsCLS(int, int) {
+  screen_.clear();
+}
 
 void Runtime::PsCOLOR(int, int c1, int, int, int, int mask) {
   if (mask & 1) text_color_ = palette_index(c1);
 }
 
-void Runtime::PsLOCATE(int, int col, int row, int, int) { screen_.locate(col, row); }
+void Runtime::PsLOCATE(int, int col, int row, int, int) {
+  screen_.locate(col, row);
+}
 
 void Runtime::PsPRINTs(int) {}
 
@@ -137,31 +151,26 @@ void Runtime::PsSYMBOL40(int, int, float x_px, float y_px, int mag_x, int mag_y,
   int x = to_px(x_px);
   const int y = to_px(y_px);
   // Each dot of the glyph becomes a mag_x by mag_y block; blank dots leave the picture as it is.
+  const auto draw = [&](const auto& glyph, int dots) {
+    const unsigned top_bit = 1u << (dots - 1);
+    for (int dy = 0; dy < static_cast<int>(glyph.size()); ++dy) {
+      for (int dx = 0; dx < dots; ++dx) {
+        if (!(glyph[dy] & (top_bit >> dx))) continue;
+        const int px = x + dx * mag_x;
+        const int py = y + dy * mag_y;
+        screen_.fill_rect(px, py, px + mag_x - 1, py + mag_y - 1, c);
+      }
+    }
+    x += dots * mag_x;
+  };
   for (std::size_t i = 0; i < text.size() && x < kWidthPx; ++i) {
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (sjis::is_lead(b) && i + 1 < text.size()) {
-      const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[++i]));
-      const auto& glyph = font::glyph16x16(code);
-      for (int dy = 0; dy < 16; ++dy) {
-        for (int dx = 0; dx < 16; ++dx) {
-          if (!(glyph[dy] & (0x8000 >> dx))) continue;
-          const int px = x + dx * mag_x;
-          const int py = y + dy * mag_y;
-          screen_.fill_rect(px, py, px + mag_x - 1, py + mag_y - 1, c);
-        }
-      }
-      x += 16 * mag_x;
+      draw(font::glyph16x16(
+               static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[++i]))),
+           16);
     } else {
-      const auto& glyph = font::glyph8x8(b);
-      for (int dy = 0; dy < 8; ++dy) {
-        for (int dx = 0; dx < 8; ++dx) {
-          if (!(glyph[dy] & (0x80 >> dx))) continue;
-          const int px = x + dx * mag_x;
-          const int py = y + dy * mag_y;
-          screen_.fill_rect(px, py, px + mag_x - 1, py + mag_y - 1, c);
-        }
-      }
-      x += 8 * mag_x;
+      draw(font::glyph8x8(b), 8);
     }
   }
 }
@@ -171,7 +180,9 @@ void Runtime::PsLINE(int, int, float x1_px, float y1_px, int, float x2_px, float
   screen_.fill_rect(to_px(x1_px), to_px(y1_px), to_px(x2_px), to_px(y2_px), palette_index(color));
 }
 
-void Runtime::PsBEEP() { host_.beep(); }
+void Runtime::PsBEEP() {
+  host_.beep();
+}
 
 // --- Texts and the operand stack ---
 
@@ -182,17 +193,29 @@ std::string Runtime::pop() {
   return top;
 }
 
-void Runtime::PbFldConst(std::string_view text) { stack_.emplace_back(text); }
+void Runtime::PbFldConst(std::string_view text) {
+  stack_.emplace_back(text);
+}
 
-void Runtime::PbFldVar5(const std::string& variable) { stack_.push_back(variable); }
+void Runtime::PbFldVar5(const std::string& variable) {
+  stack_.push_back(variable);
+}
 
-void Runtime::PbFldNull() { stack_.emplace_back(); }
+void Runtime::PbFldNull() {
+  stack_.emplace_back();
+}
 
-void Runtime::PbStVar5(std::string& variable) { variable = pop(); }
+void Runtime::PbStVar5(std::string& variable) {
+  variable = pop();
+}
 
-void Runtime::PbSetVar5(std::string& variable, std::string_view text) { variable = text; }
+void Runtime::PbSetVar5(std::string& variable, std::string_view text) {
+  variable = text;
+}
 
-void Runtime::PbMovVar5(std::string& target, const std::string& source) { target = source; }
+void Runtime::PbMovVar5(std::string& target, const std::string& source) {
+  target = source;
+}
 
 bool Runtime::PbCMP5() {
   const std::string right = pop();
@@ -216,9 +239,13 @@ void Runtime::PfINKEY24(int) {
 
 // --- Numbers ---
 
-float Runtime::PfTIME() { return static_cast<float>(host_.clock_seconds()); }
+float Runtime::PfTIME() {
+  return static_cast<float>(host_.clock_seconds());
+}
 
-void Runtime::PaRandomize(float seed) { random_.seed(std::bit_cast<std::uint32_t>(seed)); }
+void Runtime::PaRandomize(float seed) {
+  random_.seed(std::bit_cast<std::uint32_t>(seed));
+}
 
 float Runtime::PaRnd(int) {
   if (random_source_) {
@@ -229,20 +256,26 @@ float Runtime::PaRnd(int) {
   return random_.next_unit();
 }
 
-double Runtime::PnFInt(double x) { return std::floor(x); }
+double Runtime::PnFInt(double x) {
+  return std::floor(x);
+}
 
 double Runtime::PnErrSetCal(double x) {
   if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) fault("オーバーフロー");
   return x;
 }
 
-void Runtime::PfSTR244(float x) { stack_.push_back(number_text(x)); }
+void Runtime::PfSTR244(float x) {
+  stack_.push_back(number_text(x));
+}
 
 int Runtime::PbFstInt(double x) {
   if (!(std::fabs(x) < 2147483647.0)) fault("オーバーフロー");
   return static_cast<int>(std::lround(x));
 }
 
-float Runtime::PbFstSng(double x) { return static_cast<float>(x); }
+float Runtime::PbFstSng(double x) {
+  return static_cast<float>(x);
+}
 
 }  // namespace rt

@@ -23,9 +23,9 @@ enum class CellPart : std::uint8_t { single, lead, trail };
 
 // One cell of the text layer.
 struct TextCell {
-  std::uint8_t byte = ' ';          // Shift-JIS byte shown in this column
-  std::uint8_t color = 0;           // palette index it was printed in
-  bool written = false;             // printed since the last clear
+  std::uint8_t byte = ' ';           // Shift-JIS byte shown in this column
+  std::uint8_t color = 0;            // palette index it was printed in
+  bool written = false;              // printed since the last clear
   CellPart part = CellPart::single;  // half of a two-byte character, or a whole one-byte one
 
   friend bool operator==(const TextCell&, const TextCell&) = default;

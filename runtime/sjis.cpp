@@ -102,7 +102,8 @@ std::string to_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (is_lead(b) && i + 1 < text.size()) {
-      const char32_t cp = to_unicode(static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[i + 1])));
+      const char32_t cp =
+          to_unicode(static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[i + 1])));
       if (cp != 0) {
         append_utf8(out, cp);
         i += 2;

@@ -8,7 +8,9 @@
 namespace sjis {
 
 // True for a byte that opens a two-byte Shift-JIS character.
-constexpr bool is_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool is_lead(std::uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // UTF-8 to Shift-JIS. A character with no Shift-JIS code becomes "?".
 std::string from_utf8(std::string_view utf8);

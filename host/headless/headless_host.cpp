@@ -56,8 +56,8 @@ bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>
       continue;
     }
     for (std::size_t i = 0; i < token.size();) {
-      const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(token[i])),
-                                     token.size() - i);
+      const std::size_t n =
+          std::min(utf8_length(static_cast<unsigned char>(token[i])), token.size() - i);
       const std::string ch = token.substr(i, n);
       const bool ascii = n == 1 && static_cast<unsigned char>(ch[0]) < 0x80;
       keys.push_back({ascii ? ScriptKey::Kind::key : ScriptKey::Kind::text, ch});

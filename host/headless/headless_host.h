@@ -29,10 +29,10 @@ bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>
 
 // What the host hands to an observer at every wait.
 struct WaitView {
-  int number = 0;              // 1 for the first wait
+  int number = 0;  // 1 for the first wait
   rt::Wait kind = rt::Wait::key;
   const rt::Screen& screen;
-  int beeps = 0;               // beeps so far
+  int beeps = 0;  // beeps so far
 };
 
 // Thrown from pump() when the drill waits and the script has no key left.

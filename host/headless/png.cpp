@@ -68,7 +68,7 @@ std::string encode_png(int width, int height, const std::vector<std::uint8_t>& i
   std::string header;
   put_u32(header, static_cast<std::uint32_t>(width));
   put_u32(header, static_cast<std::uint32_t>(height));
-  header += "\x08\x03";        // 8 bits, palette
+  header += "\x08\x03";            // 8 bits, palette
   header += std::string(3, '\0');  // deflate, adaptive filtering, no interlace
   put_chunk(out, "IHDR", header);
   std::string plte;

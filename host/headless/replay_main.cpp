@@ -1,11 +1,11 @@
 // factor-drill-replay: runs the drill with no window from a key script and prints the screen at
 // every wait as one JSON line.
 #include <cstdio>
-#include <deque>
-#include <optional>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
       if (!options.png_dir.empty()) rt::compose(view.screen, last.frame);
       return;
     }
-    std::cout << headless::wait_json(view.number, view.kind, view.beeps,
-                                     view.screen.text_layer(), view.number == 1)
+    std::cout << headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
+                                     view.number == 1)
               << "\n";
     if (!options.png_dir.empty() && !write_failed) {
       rt::compose(view.screen, frame);
@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
   const headless::RunResult result = headless::run_drill(host);
   if (options.final_only && last.number > 0) {
     std::cout << headless::wait_json(last.number, last.kind, last.beeps, last.text, true) << "\n";
-    if (!options.png_dir.empty()) write_failed = !write_frame(options.png_dir, last.number, last.frame);
+    if (!options.png_dir.empty())
+      write_failed = !write_frame(options.png_dir, last.number, last.frame);
   }
   switch (result.end) {
     case headless::RunResult::End::exit:

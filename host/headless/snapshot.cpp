@@ -15,8 +15,7 @@ std::string row_text(const rt::TextLayer& text, int row) {
     const rt::TextCell& c = cell(col);
     if (c.part == rt::CellPart::lead && col + 1 < rt::kColumns &&
         cell(col + 1).part == rt::CellPart::trail) {
-      const std::string pair{static_cast<char>(c.byte),
-                             static_cast<char>(cell(col + 1).byte)};
+      const std::string pair{static_cast<char>(c.byte), static_cast<char>(cell(col + 1).byte)};
       const std::string utf8 = sjis::to_utf8(pair);
       if (utf8 != "  ") {
         out += utf8;
