@@ -58,11 +58,9 @@ bool parse_number(std::string_view text, float& value) {
   }
   if (i != t.size()) return false;
   const double v = std::strtod(normal.c_str(), nullptr);
-  const auto f = static_cast<float>(v);
-  if (!std::isfinite(v) || !std::isfinite(f) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
-    return false;
-  }
-  value = f;
+  // Checked before the conversion, which has no result for a double beyond a single's range.
+  if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) return false;
+  value = static_cast<float>(v);
   return true;
 }
 

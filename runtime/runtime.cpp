@@ -275,6 +275,8 @@ int Runtime::PbFstInt(double x) {
 }
 
 float Runtime::PbFstSng(double x) {
+  // A finite double beyond a single's range has no single to become.
+  if (std::isfinite(x) && std::fabs(x) > static_cast<double>(FLT_MAX)) fault("オーバーフロー");
   return static_cast<float>(x);
 }
 

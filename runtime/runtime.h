@@ -111,6 +111,7 @@ class Runtime {
   double PnErrSetCal(double x);
   // Pushes the text form of x (see number_text).
   void PfSTR244(float x);
+  // x rounded to an integer; x as a single. Beyond the range of either, an overflow fault.
   int PbFstInt(double x);
   float PbFstSng(double x);
 

@@ -28,6 +28,7 @@ void Screen::fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t 
   const int right = std::min(kWidthPx - 1, std::max(x1_px, x2_px));
   const int top = std::max(0, std::min(y1_px, y2_px));
   const int bottom = std::min(kHeightPx - 1, std::max(y1_px, y2_px));
+  if (left > right || top > bottom) return;  // wholly outside the picture
   for (int y = top; y <= bottom; ++y) {
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
     std::fill(row + left, row + right + 1, color);

@@ -8,6 +8,11 @@
 namespace sjis {
 namespace {
 
+// True for a byte that can follow a lead byte.
+constexpr bool is_trail(std::uint8_t b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -101,14 +106,17 @@ std::string to_utf8(std::string_view text) {
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<std::uint8_t>(text[i]);
-    if (is_lead(b) && i + 1 < text.size()) {
-      const char32_t cp =
-          to_unicode(static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[i + 1])));
+    const std::uint8_t next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
+    if (is_lead(b) && is_trail(next)) {
+      // A pair with no character, like 85 40, is two blanks: its second byte is no "@".
+      const char32_t cp = to_unicode(static_cast<std::uint16_t>(b << 8 | next));
       if (cp != 0) {
         append_utf8(out, cp);
-        i += 2;
-        continue;
+      } else {
+        out += "  ";
       }
+      i += 2;
+      continue;
     }
     const char32_t cp = is_lead(b) ? 0 : to_unicode(b);
     if (cp == 0 && b != 0) {
