@@ -77,8 +77,8 @@ class Runtime {
   void PsSYMBOL40(int, int, float x_px, float y_px, int mag_x, int mag_y, int color, int, int, int);
   // Fills the rectangle between (x1, y1) and (x2, y2), both included, with `color` (the drill
   // always passes 0).
-  void PsLINE(int, int, float x1_px, float y1_px, int, float x2_px, float y2_px, int, int, int, int,
-              int, int);
+  void PsLINE(int, int, float x1_px, float y1_px, int, float x2_px, float y2_px, int color, int,
+              int, int, int, int);
   // Asks the host for a beep.
   void PsBEEP();
 
