@@ -8,6 +8,8 @@ var Page = (() => {
   const kScreenHeightPx = 500;
   // Keys past this many unread are dropped; the runtime's own queue holds fewer still.
   const kMaxQueuedEvents = 32;
+  // The longest a waiting drill goes without a look at the event queue.
+  const kLongestFallbackMs = 10000;
   // Event kinds as web_host.cpp numbers them.
   const kKey = 1;
   // Key texts of the keys that are not printable characters, as on the desktop.
@@ -195,17 +197,30 @@ var Page = (() => {
       });
     },
 
-    nextEvent(timeoutMs) {
+    // Resolves at the next input event. A fallback timer, first after `fallbackMs` and then at
+    // doubling intervals up to kLongestFallbackMs, resumes the drill should an event be waiting
+    // whose wake-up went astray; an idle page soon costs no more than a blank one.
+    nextEvent(fallbackMs) {
       // A key that changed nothing on the screen has had its effect by now.
       keyTimeMs = null;
       if (events.length > 0) return Promise.resolve();
       return new Promise((resume) => {
-        const timer = setTimeout(done, timeoutMs);
+        let timer = 0;
+        let delayMs = fallbackMs;
+        function check() {
+          if (events.length > 0) {
+            done();
+            return;
+          }
+          delayMs = Math.min(2 * delayMs, kLongestFallbackMs);
+          timer = setTimeout(check, delayMs);
+        }
         function done() {
           clearTimeout(timer);
           wake = null;
           resume();
         }
+        timer = setTimeout(check, delayMs);
         wake = done;
       });
     },

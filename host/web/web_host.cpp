@@ -14,7 +14,8 @@ namespace {
 
 // While the drill runs without waiting, the page gets a turn this often, so that it never freezes.
 constexpr double kYieldEveryMs = 8;
-// A wait wakes up this often even without an event, in case a wake-up went astray.
+// A wait looks at the event queue this soon even without a wake-up, in case one went astray;
+// the page doubles the interval while nothing happens.
 constexpr int kWakeFallbackMs = 100;
 // Longest key or typed text taken from the page, in UTF-8 bytes with the closing NUL.
 constexpr int kEventBytes = 64;
@@ -32,8 +33,8 @@ EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
       { Page.end(exit_code, UTF8ToString(fault, fault_bytes)); });
 // Resumes after one turn of the browser's event loop.
 EM_ASYNC_JS(void, page_yield, (), { await Page.nextTurn(); });
-// Resumes at the next input event, or after the fallback time.
-EM_ASYNC_JS(void, page_wait_event, (int timeout_ms), { await Page.nextEvent(timeout_ms); });
+// Resumes once an input event is waiting.
+EM_ASYNC_JS(void, page_wait_event, (int fallback_ms), { await Page.nextEvent(fallback_ms); });
 // Never resumes: the drill's stack stays suspended while the page shows its end.
 EM_ASYNC_JS(void, page_suspend, (), { await new Promise(() => {}); });
 
