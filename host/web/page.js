@@ -26,7 +26,7 @@ var Page = (() => {
   const kWaitNames = {1: 'key', 2: 'line'};
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', {alpha: false});
+  const context = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
   const pad = document.getElementById('pad');
   const faultDialog = document.getElementById('fault');
   const events = [];
@@ -155,14 +155,15 @@ var Page = (() => {
   }
 
   return {
-    present(pointer, widthPx, heightPx) {
+    // Puts rows firstRow to firstRow + rowCount - 1 of the frame at `pointer` onto the canvas.
+    present(pointer, widthPx, heightPx, firstRow, rowCount) {
       const bytes = widthPx * heightPx * 4;
       if (image === null || image.data.buffer !== HEAPU8.buffer ||
           image.data.byteOffset !== pointer) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, bytes), widthPx,
                               heightPx);
       }
-      context.putImageData(image, 0, 0);
+      context.putImageData(image, 0, 0, 0, firstRow, widthPx, rowCount);
       const nowMs = performance.now();
       if (firstFramePending) {
         firstFramePending = false;

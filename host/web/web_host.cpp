@@ -5,6 +5,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "runtime/frame.h"
 #include "runtime/input.h"
@@ -21,8 +23,10 @@ constexpr int kWakeFallbackMs = 100;
 constexpr int kEventBytes = 64;
 
 // The page script's Page object does the work; these are the calls into it.
-EM_JS(void, page_present, (const void* rgba, int width_px, int height_px),
-      { Page.present(rgba, width_px, height_px); });
+// clang-format off
+EM_JS(void, page_present,
+      (const void* rgba, int width_px, int height_px, int first_row, int row_count),
+      { Page.present(rgba, width_px, height_px, first_row, row_count); });
 EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
 EM_JS(int, page_take_event, (char* buffer, int capacity),
@@ -36,13 +40,16 @@ EM_ASYNC_JS(void, page_yield, (), { await Page.nextTurn(); });
 // Resumes once an input event is waiting.
 EM_ASYNC_JS(void, page_wait_event, (int fallback_ms), { await Page.nextEvent(fallback_ms); });
 // Never resumes: the drill's stack stays suspended while the page shows its end.
-EM_ASYNC_JS(void, page_suspend, (), { await new Promise(() => {}); });
+EM_ASYNC_JS(void, page_suspend, (), { await new Promise(function() {}); });
+// clang-format on
 
 // Kinds of event that page_take_event reports, as Page.takeEvent numbers them.
 enum class PageEvent { none = 0, key = 1, text = 2 };
 
 // Wait kinds as the page's button rows know them.
-int wait_kind(rt::Wait wait) { return wait == rt::Wait::line ? 2 : 1; }
+int wait_kind(rt::Wait wait) {
+  return wait == rt::Wait::line ? 2 : 1;
+}
 
 }  // namespace
 
@@ -86,7 +93,17 @@ void WebHost::take_events(rt::Input& input) {
 
 void WebHost::present(const rt::Screen& screen) {
   if (presented_ && screen.version() == presented_version_) return;
+  presented_version_ = screen.version();
   rt::compose(screen, indices_);
+  // Only the band of rows that differ from the frame on the canvas is converted and sent: a key
+  // that echoes one digit sends 16 rows, not 500.
+  int first_row = 0;
+  int end_row = rt::kHeightPx;
+  if (presented_) {
+    while (first_row < end_row && same_row(first_row)) ++first_row;
+    while (end_row > first_row && same_row(end_row - 1)) --end_row;
+    if (first_row == end_row) return;
+  }
   // Canvas pixels are R, G, B, A bytes: on little-endian WebAssembly one 0xAABBGGRR word each.
   std::uint32_t lookup[16];
   const auto& palette = rt::palette();
@@ -98,15 +115,36 @@ void WebHost::present(const rt::Screen& screen) {
   // Plain pointers, so that the compiler need not reload the vectors' storage at every pixel.
   const std::uint8_t* from = indices_.data();
   std::uint32_t* to = rgba_.data();
-  for (std::size_t i = 0, n = indices_.size(); i < n; ++i) to[i] = lookup[from[i] & 15];
-  page_present(rgba_.data(), rt::kWidthPx, rt::kHeightPx);
+  const std::size_t end = static_cast<std::size_t>(end_row) * rt::kWidthPx;
+  for (std::size_t i = static_cast<std::size_t>(first_row) * rt::kWidthPx; i < end; ++i) {
+    to[i] = lookup[from[i] & 15];
+  }
+  page_present(rgba_.data(), rt::kWidthPx, rt::kHeightPx, first_row, end_row - first_row);
   presented_ = true;
-  presented_version_ = screen.version();
+  std::swap(indices_, shown_);
 }
 
-void WebHost::beep() { page_beep(); }
+bool WebHost::same_row(int y_px) const {
+  // Eight bytes at a time; a row is 640 bytes.
+  const std::uint8_t* a = indices_.data() + static_cast<std::size_t>(y_px) * rt::kWidthPx;
+  const std::uint8_t* b = shown_.data() + static_cast<std::size_t>(y_px) * rt::kWidthPx;
+  for (int x_px = 0; x_px < rt::kWidthPx; x_px += 8) {
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a + x_px, sizeof wa);
+    std::memcpy(&wb, b + x_px, sizeof wb);
+    if (wa != wb) return false;
+  }
+  return true;
+}
 
-double WebHost::clock_seconds() { return page_clock_seconds(); }
+void WebHost::beep() {
+  page_beep();
+}
+
+double WebHost::clock_seconds() {
+  return page_clock_seconds();
+}
 
 void WebHost::program_ended(int exit_code, std::string_view fault_utf8) {
   // The page shows the screen as the drill left it, whatever it drew after its last wait.

@@ -28,12 +28,15 @@ class WebHost final : public rt::Host {
  private:
   // Puts the screen onto the canvas when it changed since the last time.
   void present(const rt::Screen& screen);
+  // True when pixel row y of the new frame equals the one on the canvas.
+  bool same_row(int y_px) const;
   // Moves the page's queued keys and texts into the runtime's queue.
   void take_events(rt::Input& input);
 
   const rt::Screen* screen_ = nullptr;  // the runtime's screen, once it first handed over
-  std::vector<std::uint8_t> indices_;
-  std::vector<std::uint32_t> rgba_;
+  std::vector<std::uint8_t> indices_;   // the frame being made, in palette indices
+  std::vector<std::uint8_t> shown_;     // the frame on the canvas
+  std::vector<std::uint32_t> rgba_;     // the frame on the canvas, in canvas pixels
   bool presented_ = false;
   std::uint64_t presented_version_ = 0;
   rt::Wait shown_wait_ = rt::Wait::none;
