@@ -10,8 +10,11 @@ var Page = (() => {
   const kMaxQueuedEvents = 32;
   // The longest a waiting drill goes without a look at the event queue.
   const kLongestFallbackMs = 10000;
-  // Event kinds as web_host.cpp numbers them.
+  // Event kinds as web_host.cpp numbers them: a key press, or text as from an input method.
   const kKey = 1;
+  const kText = 2;
+  // Pasted text longer than this is cut; the line input takes 12 characters anyway.
+  const kMaxPastedChars = 24;
   // Key texts of the keys that are not printable characters, as on the desktop.
   const kKeyTexts = {
     Enter: '\r',
@@ -139,6 +142,13 @@ var Page = (() => {
   pad.addEventListener('click', (event) => {
     const button = event.target.closest('button[data-key]');
     if (button && event.detail === 0) push(kKey, buttonText(button));
+  });
+  // Pasted text reaches the drill as typed text, which only the line input takes.
+  document.addEventListener('paste', (event) => {
+    if (ended) return;
+    const text = event.clipboardData ? event.clipboardData.getData('text') : '';
+    event.preventDefault();
+    if (text) push(kText, Array.from(text).slice(0, kMaxPastedChars).join(''));
   });
   for (const element of [canvas, pad]) {
     element.addEventListener('contextmenu', (event) => event.preventDefault());

@@ -20,7 +20,7 @@ constexpr double kYieldEveryMs = 8;
 // the page doubles the interval while nothing happens.
 constexpr int kWakeFallbackMs = 100;
 // Longest key or typed text taken from the page, in UTF-8 bytes with the closing NUL.
-constexpr int kEventBytes = 64;
+constexpr int kEventBytes = 128;
 
 // The page script's Page object does the work; these are the calls into it.
 // clang-format off

@@ -33,14 +33,15 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port. stop() closes every connection, as a cut network
-// would.
-export async function serve(dir) {
+// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`. stop()
+// closes every connection, as a cut network would.
+export async function serve(dir, {missing = []} = {}) {
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(dir, urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(dir) || missing.includes(path.basename(file)) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
@@ -92,6 +93,32 @@ export async function fixedClockContext(browser, options = {}) {
   return context;
 }
 
+// Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
+// window.tonesStarted and its uncaught errors in `errors`. The caller calls close().
+export async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
+  const server = await serve(dir, serveOptions);
+  const context = await fixedClockContext(browser, contextOptions);
+  await context.addInitScript(() => {
+    window.tonesStarted = 0;
+    const start = AudioScheduledSourceNode.prototype.start;
+    AudioScheduledSourceNode.prototype.start = function(...args) {
+      ++window.tonesStarted;
+      return start.apply(this, args);
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url);
+  return {
+    server, context, page, errors,
+    close: async () => {
+      await context.close();
+      await server.stop();
+    },
+  };
+}
+
 // 32-bit FNV-1a of the R, G, B bytes of RGBA pixels; the page computes the same in page_hash.
 export function rgbHash(rgba) {
   let hash = 0x811c9dc5;
@@ -103,19 +130,27 @@ export function rgbHash(rgba) {
   return hash >>> 0;
 }
 
-// The screens of the replay tool at each wait for the keys, as RGBA pixels, first wait first.
-export function replayScreens(keys) {
+// The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels and
+// the number of beeps so far.
+export function replayWaits(keys) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
   try {
+    let output;
     try {
-      execFileSync(replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
-                   {stdio: ['ignore', 'ignore', 'inherit']});
+      output = execFileSync(replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
+                            {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
       if (error.status !== 3) throw error;
+      output = error.stdout;
     }
-    return fs.readdirSync(dir).filter((name) => /^wait-\d{4}\.png$/.test(name)).sort().map(
-        (name) => PNG.sync.read(fs.readFileSync(path.join(dir, name))).data);
+    const waits = output.split('\n').filter((line) => line.startsWith('{"wait"'))
+                      .map((line) => JSON.parse(line));
+    return waits.map((wait) => ({
+      pixels: PNG.sync.read(fs.readFileSync(
+          path.join(dir, `wait-${String(wait.wait).padStart(4, '0')}.png`))).data,
+      beeps: wait.beeps,
+    }));
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }

@@ -38,4 +38,4 @@ export FACTOR_DRILL_SITE="$root/build/web/site"
 export FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site"
 export FACTOR_DRILL_FAULT_LINE="$fault_line"
 cd "$here"
-exec node --test page.test.mjs
+exec node --test run.test.mjs page.test.mjs
