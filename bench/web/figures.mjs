@@ -1,6 +1,7 @@
 // Figures of the web page: the site's bytes, navigation to the first frame, the idle tab's CPU
 // beside a blank page, and key-to-frame latency, in Debian's headless Chromium.
-//   node bench/web/figures.mjs [SITE-DIR]     (after tests/web/run-tests.sh or npm ci there)
+//   node bench/web/figures.mjs [SITE-DIR]     (after tools/check-web.sh, which builds the site and
+//                                             installs the npm packages in tests/web)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';

@@ -13,11 +13,12 @@ import {PNG} from 'pngjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, '..', '..');
 
-// Where things are: set by run-tests.sh, or by hand.
+// Where things are: set by tools/check-web.sh, or by hand.
 export const siteDir = process.env.FACTOR_DRILL_SITE || path.join(repoRoot, 'build/web/site');
 export const faultSiteDir =
     process.env.FACTOR_DRILL_FAULT_SITE || path.join(repoRoot, 'build/web-fault/site');
-export const replayTool = process.env.FACTOR_DRILL_REPLAY || 'factor-drill-replay';
+export const replayTool = process.env.FACTOR_DRILL_REPLAY ||
+    path.join(repoRoot, 'build/release/host/headless/factor-drill-replay');
 export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 export const kWidthPx = 640;
