@@ -208,9 +208,10 @@ var Page = (() => {
       });
     },
 
-    // Resolves at the next input event. A fallback timer, first after `fallbackMs` and then at
-    // doubling intervals up to kLongestFallbackMs, resumes the drill should an event be waiting
-    // whose wake-up went astray; an idle page soon costs no more than a blank one.
+    // Resolves at the next input event. A fallback timer resumes the drill should an event be
+    // waiting whose wake-up went astray: first after `fallbackMs`, then at intervals growing
+    // tenfold up to kLongestFallbackMs (0.1, 1, 10, 10 s ...), so that an idle page soon costs no
+    // more than a blank one.
     nextEvent(fallbackMs) {
       // A key that changed nothing on the screen has had its effect by now.
       keyTimeMs = null;
@@ -223,7 +224,7 @@ var Page = (() => {
             done();
             return;
           }
-          delayMs = Math.min(2 * delayMs, kLongestFallbackMs);
+          delayMs = Math.min(10 * delayMs, kLongestFallbackMs);
           timer = setTimeout(check, delayMs);
         }
         function done() {

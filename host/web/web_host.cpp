@@ -17,7 +17,7 @@ namespace {
 // While the drill runs without waiting, the page gets a turn this often, so that it never freezes.
 constexpr double kYieldEveryMs = 8;
 // A wait looks at the event queue this soon even without a wake-up, in case one went astray;
-// the page doubles the interval while nothing happens.
+// the page lengthens the interval while nothing happens.
 constexpr int kWakeFallbackMs = 100;
 // Longest key or typed text taken from the page, in UTF-8 bytes with the closing NUL.
 constexpr int kEventBytes = 128;
