@@ -86,6 +86,23 @@ var Page = (() => {
     if (audio.state === 'suspended') audio.resume().catch(() => {});
   }
 
+  // About 100 ms of a soft square wave at low volume, with short ramps so that it does not click.
+  function playTone() {
+    const startS = audio.currentTime;
+    const lengthS = 0.1;
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 880;
+    gain.gain.setValueAtTime(0, startS);
+    gain.gain.linearRampToValueAtTime(0.04, startS + 0.005);
+    gain.gain.setValueAtTime(0.04, startS + lengthS - 0.02);
+    gain.gain.linearRampToValueAtTime(0, startS + lengthS);
+    tone.connect(gain).connect(audio.destination);
+    tone.start(startS);
+    tone.stop(startS + lengthS);
+  }
+
   function fit() {
     // The largest size that leaves room for the buttons, in whole device pixels per screen pixel
     // when that costs little of the size, else in a fractional factor.
@@ -238,21 +255,10 @@ var Page = (() => {
     },
 
     beep() {
-      // Before the first key or tap there is no sound to be had: the beep is skipped.
+      // Before the first key or tap there is no sound to be had: the beep is skipped. The tone is
+      // made once the drill has put its next frame on the canvas, not before.
       if (audio === null || audio.state !== 'running') return;
-      const startS = audio.currentTime;
-      const lengthS = 0.1;
-      const tone = audio.createOscillator();
-      const gain = audio.createGain();
-      tone.type = 'square';
-      tone.frequency.value = 880;
-      gain.gain.setValueAtTime(0, startS);
-      gain.gain.linearRampToValueAtTime(0.04, startS + 0.005);
-      gain.gain.setValueAtTime(0.04, startS + lengthS - 0.02);
-      gain.gain.linearRampToValueAtTime(0, startS + lengthS);
-      tone.connect(gain).connect(audio.destination);
-      tone.start(startS);
-      tone.stop(startS + lengthS);
+      queueMicrotask(playTone);
     },
 
     clockSeconds() {
