@@ -20,9 +20,7 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 }
 
-function ms(value) {
-  return value.toFixed(1);
-}
+function ms(value) { return value.toFixed(1); }
 
 function siteBytes() {
   const rows = [];
@@ -105,8 +103,10 @@ async function keyToFrame(browser, url) {
   const press = async (key) => {
     const seen = await frames();
     await page.keyboard.press(key);
-    await page.waitForFunction((n) => window.drillTimings.keyToFrameMs.length > n ||
-                                   window.drillTimings.keyToFrameMs.length === 256, seen);
+    await page.waitForFunction(
+        (n) => window.drillTimings.keyToFrameMs.length > n ||
+            window.drillTimings.keyToFrameMs.length === 256,
+        seen);
   };
   await press('1');
   for (const digit of String(kExercises)) await press(digit);
@@ -118,24 +118,28 @@ async function keyToFrame(browser, url) {
 }
 
 const blankDir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-blank-'));
-fs.writeFileSync(path.join(blankDir, 'index.html'),
-                 '<!doctype html><title>blank</title><body style="background:#000"></body>');
+fs.writeFileSync(
+    path.join(blankDir, 'index.html'),
+    '<!doctype html><title>blank</title><body style="background:#000"></body>');
 const server = await serve(site);
 const blankServer = await serve(blankDir);
 const browser = await launch();
 try {
   console.log(`Site ${site}\n\n${siteBytes()}\n`);
   const loads = await firstFrames(browser, server.url);
-  console.log(`Navigation to first frame, ms (${kLoads} loads each): ` +
-              `fresh median ${ms(percentile(loads.cold, 0.5))}, max ${ms(loads.cold.at(-1))}; ` +
-              `from the service worker median ${ms(percentile(loads.cached, 0.5))}, ` +
-              `max ${ms(loads.cached.at(-1))}`);
+  console.log(
+      `Navigation to first frame, ms (${kLoads} loads each): ` +
+      `fresh median ${ms(percentile(loads.cold, 0.5))}, max ${ms(loads.cold.at(-1))}; ` +
+      `from the service worker median ${ms(percentile(loads.cached, 0.5))}, ` +
+      `max ${ms(loads.cached.at(-1))}`);
   const idle = await idleCpu(browser, server.url, blankServer.url);
-  console.log(`Idle main-thread time over ${kIdleMs / 1000} s, ms: drill at its menu ` +
-              `${ms(idle.drill)}, blank page ${ms(idle.blank)} (${(idle.drill / idle.blank).toFixed(1)}x)`);
+  console.log(
+      `Idle main-thread time over ${kIdleMs / 1000} s, ms: drill at its menu ` +
+      `${ms(idle.drill)}, blank page ${ms(idle.blank)} (${(idle.drill / idle.blank).toFixed(1)}x)`);
   const latency = await keyToFrame(browser, server.url);
-  console.log(`Key to frame, ms (${latency.length} keys): p50 ${ms(percentile(latency, 0.5))}, ` +
-              `p95 ${ms(percentile(latency, 0.95))}, max ${ms(latency.at(-1))}`);
+  console.log(
+      `Key to frame, ms (${latency.length} keys): p50 ${ms(percentile(latency, 0.5))}, ` +
+      `p95 ${ms(percentile(latency, 0.95))}, max ${ms(latency.at(-1))}`);
 } finally {
   await browser.close();
   await server.stop();

@@ -1,9 +1,11 @@
 // The page around the drill: the canvas, the keyboard, the on-screen buttons, the beep, and the
 // views of the end and of a fault. The C++ host (web_host.cpp) calls into Page; the drill itself
 // knows nothing of the page and the page knows only whether a key or a typed line is awaited.
-'use strict';
+// Emscripten puts this file ahead of its own code, in the same script.
 
 var Page = (() => {
+  'use strict';
+
   const kScreenWidthPx = 640;
   const kScreenHeightPx = 500;
   // Keys past this many unread are dropped; the runtime's own queue holds fewer still.
@@ -187,8 +189,8 @@ var Page = (() => {
       const bytes = widthPx * heightPx * 4;
       if (image === null || image.data.buffer !== HEAPU8.buffer ||
           image.data.byteOffset !== pointer) {
-        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, bytes), widthPx,
-                              heightPx);
+        image =
+            new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, bytes), widthPx, heightPx);
       }
       context.putImageData(image, 0, 0, 0, firstRow, widthPx, rowCount);
       const nowMs = performance.now();
@@ -203,13 +205,9 @@ var Page = (() => {
       }
     },
 
-    showWait(kind) {
-      pad.dataset.wait = kWaitNames[kind] || '';
-    },
+    showWait(kind) { pad.dataset.wait = kWaitNames[kind] || ''; },
 
-    hasEvent() {
-      return events.length > 0;
-    },
+    hasEvent() { return events.length > 0; },
 
     takeEvent(buffer, capacity) {
       const event = events.shift();
@@ -264,7 +262,7 @@ var Page = (() => {
     clockSeconds() {
       const now = new Date();
       return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-             now.getMilliseconds() / 1000;
+          now.getMilliseconds() / 1000;
     },
 
     // The program has ended (exit code 0) or met a fault (1, with its text): the last screen

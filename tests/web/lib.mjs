@@ -6,7 +6,6 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-
 import {chromium} from 'playwright-core';
 import {PNG} from 'pngjs';
 
@@ -85,9 +84,7 @@ export async function fixedClockContext(browser, options = {}) {
           super(...args);
         }
       }
-      static now() {
-        return fixedMs;
-      }
+      static now() { return fixedMs; }
     }
     globalThis.Date = FixedDate;
   }, Date.UTC(2024, 3, 1) + kClockS * 1000);
@@ -112,7 +109,10 @@ export async function openSite(browser, dir, {serveOptions, ...contextOptions} =
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(server.url);
   return {
-    server, context, page, errors,
+    server,
+    context,
+    page,
+    errors,
     close: async () => {
       await context.close();
       await server.stop();
@@ -138,20 +138,24 @@ export function replayWaits(keys) {
   try {
     let output;
     try {
-      output = execFileSync(replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
-                            {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
+      output = execFileSync(
+          replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
+          {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
       if (error.status !== 3) throw error;
       output = error.stdout;
     }
-    const waits = output.split('\n').filter((line) => line.startsWith('{"wait"'))
+    const waits = output.split('\n')
+                      .filter((line) => line.startsWith('{"wait"'))
                       .map((line) => JSON.parse(line));
     return waits.map((wait) => ({
-      pixels: PNG.sync.read(fs.readFileSync(
-          path.join(dir, `wait-${String(wait.wait).padStart(4, '0')}.png`))).data,
-      beeps: wait.beeps,
-    }));
+                       pixels: PNG.sync
+                                   .read(fs.readFileSync(path.join(
+                                       dir, `wait-${String(wait.wait).padStart(4, '0')}.png`)))
+                                   .data,
+                       beeps: wait.beeps,
+                     }));
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
@@ -201,8 +205,9 @@ export async function waitForScreen(page, expected, label, timeoutMs = 5000) {
       png.data = Buffer.from(data);
       fs.writeFileSync(path.join(dir, `${name}.png`), PNG.sync.write(png));
     }
-    throw new Error(`${label}: the canvas differs from the replay's screen in ${differing} pixels` +
-                    (first >= 0 ? `, first at (${first % kWidthPx}, ${Math.floor(first / kWidthPx)})` : '') +
-                    `; pictures in ${dir}`);
+    throw new Error(
+        `${label}: the canvas differs from the replay's screen in ${differing} pixels` +
+        (first >= 0 ? `, first at (${first % kWidthPx}, ${Math.floor(first / kWidthPx)})` : '') +
+        `; pictures in ${dir}`);
   }
 }

@@ -19,47 +19,50 @@ after(async () => {
 
 // The texts of the pad's buttons that can be seen now.
 function visibleButtons(page) {
-  return page.locator('#pad button').evaluateAll((buttons) => buttons
-      .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent));
+  return page.locator('#pad button')
+      .evaluateAll(
+          (buttons) => buttons.filter((b) => getComputedStyle(b).visibility === 'visible')
+                           .map((b) => b.textContent));
 }
 
 describe('the page', () => {
   const kViewports = [
-    {width: 360, height: 640},   // a phone upright
-    {width: 768, height: 1024},  // a tablet upright
-    {width: 1024, height: 768},  // a tablet lying, a Chromebook
+    {width: 360, height: 640},    // a phone upright
+    {width: 768, height: 1024},   // a tablet upright
+    {width: 1024, height: 768},   // a tablet lying, a Chromebook
     {width: 1920, height: 1080},  // a PC
   ];
   for (const viewport of kViewports) {
-    test(`fits the screen and both rows of buttons into ${viewport.width} x ${viewport.height}`,
-         async () => {
-      const site = await openSite(browser, siteDir, {viewport, hasTouch: true});
-      try {
-        await site.page.waitForSelector('#pad[data-wait="key"]');
-        const layout = await site.page.evaluate(() => {
-          const box = (element) => element.getBoundingClientRect().toJSON();
-          const rows = [...document.querySelectorAll('#pad > .row')].map(box);
-          return {
-            canvas: box(document.getElementById('screen')),
-            rows,
-            scrolls: document.documentElement.scrollHeight > window.innerHeight,
-            rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
-          };
+    test(
+        `fits the screen and both rows of buttons into ${viewport.width} x ${viewport.height}`,
+        async () => {
+          const site = await openSite(browser, siteDir, {viewport, hasTouch: true});
+          try {
+            await site.page.waitForSelector('#pad[data-wait="key"]');
+            const layout = await site.page.evaluate(() => {
+              const box = (element) => element.getBoundingClientRect().toJSON();
+              const rows = [...document.querySelectorAll('#pad > .row')].map(box);
+              return {
+                canvas: box(document.getElementById('screen')),
+                rows,
+                scrolls: document.documentElement.scrollHeight > window.innerHeight,
+                rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+              };
+            });
+            const {canvas} = layout;
+            assert.ok(Math.abs(canvas.width / canvas.height - 640 / 500) < 0.01, 'aspect ratio');
+            assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, 'fits across');
+            assert.ok(Math.abs(canvas.left - (viewport.width - canvas.right)) <= 1, 'centred');
+            assert.ok(canvas.width >= Math.min(viewport.width, 640) * 0.8, 'uses the width it has');
+            for (const row of layout.rows) {
+              assert.ok(row.top >= canvas.bottom && row.bottom <= viewport.height, 'buttons below');
+            }
+            assert.equal(layout.scrolls, false);
+            assert.equal(layout.rendering, 'pixelated');
+          } finally {
+            await site.close();
+          }
         });
-        const {canvas} = layout;
-        assert.ok(Math.abs(canvas.width / canvas.height - 640 / 500) < 0.01, 'aspect ratio');
-        assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, 'fits across');
-        assert.ok(Math.abs(canvas.left - (viewport.width - canvas.right)) <= 1, 'centred');
-        assert.ok(canvas.width >= Math.min(viewport.width, 640) * 0.8, 'uses the width it has');
-        for (const row of layout.rows) {
-          assert.ok(row.top >= canvas.bottom && row.bottom <= viewport.height, 'buttons below');
-        }
-        assert.equal(layout.scrolls, false);
-        assert.equal(layout.rendering, 'pixelated');
-      } finally {
-        await site.close();
-      }
-    });
   }
 
   test('shows the buttons of the wait in progress, large enough for a finger', async () => {
@@ -70,8 +73,9 @@ describe('the page', () => {
       assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4', '9', '次へ']);
       await page.getByRole('button', {name: '1', exact: true}).tap();
       await page.waitForSelector('#pad[data-wait="line"]');
-      assert.deepEqual(await visibleButtons(page),
-                       ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', '←', '決定']);
+      assert.deepEqual(
+          await visibleButtons(page),
+          ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', '←', '決定']);
       const sizes = await page.locator('#pad button').evaluateAll((buttons) => buttons.map((b) => {
         const box = b.getBoundingClientRect();
         return Math.min(box.width, box.height);
@@ -134,13 +138,18 @@ describe('the page', () => {
       const dialog = page.getByRole('dialog');
       await dialog.waitFor();
       const text = await page.locator('#fault-text').textContent();
-      assert.ok(text.startsWith(`続行不可能なエラーが発生しました ${kModuleName} [${kFaultLine}行]\n`),
-                `fault text: ${JSON.stringify(text)}`);
+      assert.ok(
+          text.startsWith(`続行不可能なエラーが発生しました ${kModuleName} [${kFaultLine}行]\n`),
+          `fault text: ${JSON.stringify(text)}`);
       assert.equal(await dialog.getByRole('heading').textContent(), '因数分解の練習');
       assert.ok(await dialog.getByRole('img', {name: 'エラー'}).isVisible());
-      // The drill stays stopped: keys go nowhere, and OK leaves the way to start again.
+      // The drill stays stopped under its last screen, the menu: keys go nowhere, and OK leaves
+      // the way to start again.
       await page.keyboard.press('1');
       await dialog.getByRole('button', {name: 'OK'}).click();
+      await page.keyboard.press('1');
+      await page.waitForTimeout(200);
+      await waitForScreen(page, replayWaits([])[0].pixels, 'the menu under the fault', 100);
       await dialog.waitFor({state: 'hidden'});
       assert.ok(await page.getByRole('button', {name: 'もう一度'}).isVisible());
       assert.deepEqual(site.errors, []);
@@ -155,7 +164,8 @@ describe('the page', () => {
       const dialog = site.page.getByRole('dialog');
       await dialog.waitFor();
       const text = await site.page.locator('#fault-text').textContent();
-      assert.ok(text.startsWith('プログラムを続けられません。'), `fault text: ${JSON.stringify(text)}`);
+      assert.ok(
+          text.startsWith('プログラムを続けられません。'), `fault text: ${JSON.stringify(text)}`);
     } finally {
       await site.close();
     }

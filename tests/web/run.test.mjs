@@ -39,8 +39,8 @@ async function runThrough(page, steps, give) {
   assert.equal(waits.length, steps.length, 'one wait per key');
   for (let i = 0; i < steps.length; ++i) {
     await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
-    assert.equal(await page.evaluate(() => window.tonesStarted), waits[i].beeps,
-                 `beeps at wait ${i + 1}`);
+    assert.equal(
+        await page.evaluate(() => window.tonesStarted), waits[i].beeps, `beeps at wait ${i + 1}`);
     await give(steps[i]);
   }
   // The end: the last screen stays, dimmed, with a button to start again; no dialog.
@@ -81,9 +81,11 @@ describe('the drill in the page', () => {
     const site = await openSite(browser, siteDir, {hasTouch: true});
     try {
       const {page} = site;
-      await runThrough(page, kRun, (step) => step.touch.canvas ?
-          page.locator('#screen').tap() :
-          page.getByRole('button', {name: step.touch.button, exact: true}).tap());
+      await runThrough(
+          page, kRun,
+          (step) => step.touch.canvas ?
+              page.locator('#screen').tap() :
+              page.getByRole('button', {name: step.touch.button, exact: true}).tap());
       await page.getByRole('button', {name: 'もう一度'}).tap();
       await page.waitForSelector('#pad[data-wait="key"]');
       assert.deepEqual(site.errors, []);
@@ -103,8 +105,12 @@ describe('the drill in the page', () => {
         {key: '.', give: () => page.getByRole('button', {name: '.', exact: true}).tap()},
         {key: '{BS}', give: () => page.getByRole('button', {name: '一字消す'}).tap()},
         // (Playwright presses the numeric keypad as with Num Lock off, so the event is made here.)
-        {key: '1', give: () => page.evaluate(() => window.dispatchEvent(new KeyboardEvent(
-             'keydown', {key: '1', code: 'Numpad1', location: 3, bubbles: true})))},
+        {
+          key: '1',
+          give: () => page.evaluate(
+              () => window.dispatchEvent(new KeyboardEvent(
+                  'keydown', {key: '1', code: 'Numpad1', location: 3, bubbles: true})))
+        },
         {key: '{Esc}', give: () => page.keyboard.press('Escape')},
       ];
       const waits = replayWaits(steps.map((step) => step.key));
