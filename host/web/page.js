@@ -29,6 +29,15 @@ var Page = (() => {
   };
   // Waits as web_host.cpp numbers them, by the names the button rows carry.
   const kWaitNames = {1: 'key', 2: 'line'};
+  // The buttons of each wait's row: [label, key (a name of kKeyTexts or the character itself),
+  // name for assistive technology when the label is a symbol].
+  const kPadKeys = {
+    key: [['1', '1'], ['2', '2'], ['3', '3'], ['4', '4'], ['9', '9'], ['次へ', 'Enter']],
+    line: [
+      ...Array.from('1234567890.-', (c) => [c, c]), ['←', 'Backspace', '一字消す'],
+      ['決定', 'Enter']
+    ],
+  };
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
@@ -121,6 +130,24 @@ var Page = (() => {
     canvas.style.height = `${kScreenHeightPx * scale}px`;
   }
 
+  // (No destructuring in loops here: Debian's emcc minifier drops it.)
+  function makeButtons() {
+    for (const wait of Object.keys(kPadKeys)) {
+      const row = pad.querySelector(`.row[data-for="${wait}"]`);
+      for (const entry of kPadKeys[wait]) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        // Reached by pointer only: keyboard focus stays with the page, whose keys go to the drill.
+        button.tabIndex = -1;
+        button.textContent = entry[0];
+        button.dataset.key = entry[1];
+        if (entry[2]) button.setAttribute('aria-label', entry[2]);
+        if (entry[0].length > 1) button.className = 'wide';
+        row.append(button);
+      }
+    }
+  }
+
   function flash(button) {
     button.classList.add('pressed');
     setTimeout(() => button.classList.remove('pressed'), 120);
@@ -174,6 +201,7 @@ var Page = (() => {
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
   faultDialog.addEventListener('close', () => document.getElementById('again').focus());
+  makeButtons();
   window.addEventListener('resize', fit);
   fit();
 

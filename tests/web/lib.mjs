@@ -92,8 +92,17 @@ export async function fixedClockContext(browser, options = {}) {
 }
 
 // Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
-// window.tonesStarted and its uncaught errors in `errors`. The caller calls close().
-export async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
+// window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
+export async function withSite(browser, dir, options, body) {
+  const site = await openSite(browser, dir, options);
+  try {
+    await body(site);
+  } finally {
+    await site.close();
+  }
+}
+
+async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
   const server = await serve(dir, serveOptions);
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
@@ -120,7 +129,7 @@ export async function openSite(browser, dir, {serveOptions, ...contextOptions} =
   };
 }
 
-// 32-bit FNV-1a of the R, G, B bytes of RGBA pixels; the page computes the same in page_hash.
+// 32-bit FNV-1a of the R, G, B bytes of RGBA pixels.
 export function rgbHash(rgba) {
   let hash = 0x811c9dc5;
   for (let i = 0; i < rgba.length; i += 4) {
@@ -161,17 +170,13 @@ export function replayWaits(keys) {
   }
 }
 
-function canvasHash() {
+// The same hash of the canvas, computed in the page (rgbHash has no free names, so its text
+// runs there as it is).
+const kCanvasHash = `(() => {
   const canvas = document.getElementById('screen');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  let hash = 0x811c9dc5;
-  for (let i = 0; i < data.length; i += 4) {
-    hash = Math.imul(hash ^ data[i], 16777619);
-    hash = Math.imul(hash ^ data[i + 1], 16777619);
-    hash = Math.imul(hash ^ data[i + 2], 16777619);
-  }
-  return hash >>> 0;
-}
+  return (${rgbHash})(
+      canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+})()`;
 
 // The canvas's pixels, RGBA.
 export async function canvasPixels(page) {
@@ -187,7 +192,7 @@ export async function canvasPixels(page) {
 export async function waitForScreen(page, expected, label, timeoutMs = 5000) {
   const want = rgbHash(expected);
   try {
-    await page.waitForFunction(`(${canvasHash})() === ${want}`, null, {timeout: timeoutMs});
+    await page.waitForFunction(`${kCanvasHash} === ${want}`, null, {timeout: timeoutMs});
   } catch (error) {
     const actual = await canvasPixels(page);
     let differing = 0;

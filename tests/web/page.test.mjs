@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {faultSiteDir, launch, openSite, replayWaits, siteDir, waitForScreen} from './lib.mjs';
+import {faultSiteDir, launch, withSite, replayWaits, siteDir, waitForScreen} from './lib.mjs';
 
 // The statement that the fault build fails at, and the module name that heads its report.
 const kFaultLine = process.env.FACTOR_DRILL_FAULT_LINE || '130';
@@ -36,8 +36,7 @@ describe('the page', () => {
     test(
         `fits the screen and both rows of buttons into ${viewport.width} x ${viewport.height}`,
         async () => {
-          const site = await openSite(browser, siteDir, {viewport, hasTouch: true});
-          try {
+          await withSite(browser, siteDir, {viewport, hasTouch: true}, async (site) => {
             await site.page.waitForSelector('#pad[data-wait="key"]');
             const layout = await site.page.evaluate(() => {
               const box = (element) => element.getBoundingClientRect().toJSON();
@@ -59,15 +58,12 @@ describe('the page', () => {
             }
             assert.equal(layout.scrolls, false);
             assert.equal(layout.rendering, 'pixelated');
-          } finally {
-            await site.close();
-          }
+          });
         });
   }
 
   test('shows the buttons of the wait in progress, large enough for a finger', async () => {
-    const site = await openSite(browser, siteDir, {hasTouch: true});
-    try {
+    await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
       await page.waitForSelector('#pad[data-wait="key"]');
       assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4', '9', '次へ']);
@@ -81,14 +77,11 @@ describe('the page', () => {
         return Math.min(box.width, box.height);
       }));
       for (const size of sizes) assert.ok(size >= 48, `a button is only ${size} CSS px`);
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('ignores held-key repeats and leaves browser shortcuts to the browser', async () => {
-    const site = await openSite(browser, siteDir);
-    try {
+    await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
       const [menu] = replayWaits([]);
       await waitForScreen(page, menu.pixels, 'menu');
@@ -110,15 +103,12 @@ describe('the page', () => {
       }
       await page.waitForTimeout(200);
       await waitForScreen(page, menu.pixels, 'menu after the keys', 100);
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('opens from its cache once the server is gone', async () => {
     const [menu] = replayWaits([]);
-    const site = await openSite(browser, siteDir);
-    try {
+    await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
       await waitForScreen(page, menu.pixels, 'menu online');
       await page.evaluate(() => navigator.serviceWorker.ready);
@@ -126,14 +116,11 @@ describe('the page', () => {
       await page.reload();
       await waitForScreen(page, menu.pixels, 'menu offline');
       assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('shows a fault in a dialog with the fault text, the title and OK', async () => {
-    const site = await openSite(browser, faultSiteDir);
-    try {
+    await withSite(browser, faultSiteDir, {}, async (site) => {
       const {page} = site;
       const dialog = page.getByRole('dialog');
       await dialog.waitFor();
@@ -153,21 +140,16 @@ describe('the page', () => {
       await dialog.waitFor({state: 'hidden'});
       assert.ok(await page.getByRole('button', {name: 'もう一度'}).isVisible());
       assert.deepEqual(site.errors, []);
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('says so in the dialog when the program cannot be loaded', async () => {
-    const site = await openSite(browser, siteDir, {serveOptions: {missing: ['factor-drill.wasm']}});
-    try {
+    await withSite(browser, siteDir, {serveOptions: {missing: ['factor-drill.wasm']}}, async (site) => {
       const dialog = site.page.getByRole('dialog');
       await dialog.waitFor();
       const text = await site.page.locator('#fault-text').textContent();
       assert.ok(
           text.startsWith('プログラムを続けられません。'), `fault text: ${JSON.stringify(text)}`);
-    } finally {
-      await site.close();
-    }
+    });
   });
 });

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {canvasPixels, launch, openSite, replayWaits, rgbHash, siteDir, waitForScreen} from './lib.mjs';
+import {canvasPixels, launch, withSite, replayWaits, rgbHash, siteDir, waitForScreen} from './lib.mjs';
 
 // A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
 // Each step is one key as the replay tool names it and how a learner without a keyboard gives
@@ -52,19 +52,15 @@ async function runThrough(page, steps, give) {
 describe('the drill in the page', () => {
   test('shows the menu exactly as the replay tool draws it', async () => {
     const [menu] = replayWaits([]);
-    const site = await openSite(browser, siteDir);
-    try {
+    await withSite(browser, siteDir, {}, async (site) => {
       await waitForScreen(site.page, menu.pixels, 'menu');
       assert.equal(rgbHash(await canvasPixels(site.page)), rgbHash(menu.pixels));
       assert.deepEqual(site.errors, []);
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('goes through a level, a count, two exercises and the end prompt by keyboard', async () => {
-    const site = await openSite(browser, siteDir);
-    try {
+    await withSite(browser, siteDir, {}, async (site) => {
       await runThrough(site.page, kRun, (step) => site.page.keyboard.press(keyboardName(step.key)));
       // "もう一度" starts the program afresh.
       const [menu] = replayWaits([]);
@@ -72,14 +68,11 @@ describe('the drill in the page', () => {
       await waitForScreen(site.page, menu.pixels, 'menu again');
       assert.equal(await site.page.locator('body.ended').count(), 0);
       assert.deepEqual(site.errors, []);
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('goes through the same run with taps and the on-screen buttons only', async () => {
-    const site = await openSite(browser, siteDir, {hasTouch: true});
-    try {
+    await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
       await runThrough(
           page, kRun,
@@ -89,14 +82,11 @@ describe('the drill in the page', () => {
       await page.getByRole('button', {name: 'もう一度'}).tap();
       await page.waitForSelector('#pad[data-wait="key"]');
       assert.deepEqual(site.errors, []);
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('edits the count with the keypad and takes digits of the numeric keypad', async () => {
-    const site = await openSite(browser, siteDir, {hasTouch: true});
-    try {
+    await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
       // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad.
       const steps = [
@@ -119,14 +109,11 @@ describe('the drill in the page', () => {
         await steps[i].give();
       }
       await waitForScreen(page, waits.at(-1).pixels, 'after Escape');
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('takes a pasted count, full-width digits too, as typed text', async () => {
-    const site = await openSite(browser, siteDir);
-    try {
+    await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
       const waits = replayWaits(['1', '１', '2']);
       await waitForScreen(page, waits[0].pixels, 'menu');
@@ -138,20 +125,15 @@ describe('the drill in the page', () => {
         document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));
       });
       await waitForScreen(page, waits[3].pixels, 'the pasted count');
-    } finally {
-      await site.close();
-    }
+    });
   });
 
   test('skips a beep before the first key or tap', async () => {
-    const site = await openSite(browser, siteDir);
-    try {
+    await withSite(browser, siteDir, {}, async (site) => {
       const [menu] = replayWaits([]);
       await waitForScreen(site.page, menu.pixels, 'menu');
       await site.page.evaluate(() => Page.beep());
       assert.equal(await site.page.evaluate(() => window.tonesStarted), 0);
-    } finally {
-      await site.close();
-    }
+    });
   });
 });
