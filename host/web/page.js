@@ -299,6 +299,7 @@ var Page = (() => {
       ended = true;
       events.length = 0;
       document.body.classList.add('ended');
+      delete pad.dataset.wait;
       if (exitCode === 0) {
         document.getElementById('again').focus();
         return;

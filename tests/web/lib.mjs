@@ -178,6 +178,12 @@ const kCanvasHash = `(() => {
       canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
 })()`;
 
+// The texts of the pad's buttons that can be seen now.
+export function visibleButtons(page) {
+  return page.locator('#pad button').evaluateAll((buttons) => buttons
+      .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent));
+}
+
 // The canvas's pixels, RGBA.
 export async function canvasPixels(page) {
   const values = await page.evaluate(() => {

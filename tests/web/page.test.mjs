@@ -3,7 +3,15 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {faultSiteDir, launch, withSite, replayWaits, siteDir, waitForScreen} from './lib.mjs';
+import {
+  faultSiteDir,
+  launch,
+  replayWaits,
+  siteDir,
+  visibleButtons,
+  waitForScreen,
+  withSite,
+} from './lib.mjs';
 
 // The statement that the fault build fails at, and the module name that heads its report.
 const kFaultLine = process.env.FACTOR_DRILL_FAULT_LINE || '130';
@@ -16,14 +24,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// The texts of the pad's buttons that can be seen now.
-function visibleButtons(page) {
-  return page.locator('#pad button')
-      .evaluateAll(
-          (buttons) => buttons.filter((b) => getComputedStyle(b).visibility === 'visible')
-                           .map((b) => b.textContent));
-}
 
 describe('the page', () => {
   const kViewports = [

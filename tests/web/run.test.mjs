@@ -3,7 +3,16 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {canvasPixels, launch, withSite, replayWaits, rgbHash, siteDir, waitForScreen} from './lib.mjs';
+import {
+  canvasPixels,
+  launch,
+  replayWaits,
+  rgbHash,
+  siteDir,
+  visibleButtons,
+  waitForScreen,
+  withSite,
+} from './lib.mjs';
 
 // A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
 // Each step is one key as the replay tool names it and how a learner without a keyboard gives
@@ -43,10 +52,12 @@ async function runThrough(page, steps, give) {
         await page.evaluate(() => window.tonesStarted), waits[i].beeps, `beeps at wait ${i + 1}`);
     await give(steps[i]);
   }
-  // The end: the last screen stays, dimmed, with a button to start again; no dialog.
+  // The end: the last screen stays, dimmed, with a button to start again and no other; no dialog.
   await page.waitForSelector('body.ended');
   await waitForScreen(page, waits.at(-1).pixels, 'the end');
   assert.equal(await page.locator('#fault').evaluate((d) => d.open), false);
+  assert.ok(await page.getByRole('button', {name: 'もう一度'}).isVisible());
+  assert.deepEqual(await visibleButtons(page), []);
 }
 
 describe('the drill in the page', () => {
