@@ -1,9 +1,9 @@
 // The runtime operations: control, screen, texts, keys and numbers.
 #include "runtime/runtime.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "runtime/font.h"
@@ -244,7 +244,10 @@ float Runtime::PfTIME() {
 }
 
 void Runtime::PaRandomize(float seed) {
-  random_.seed(std::bit_cast<std::uint32_t>(seed));
+  // The seed is the single's bit pattern (copied, as libc++ 13 of the web build has no bit_cast).
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  random_.seed(bits);
 }
 
 float Runtime::PaRnd(int) {

@@ -1,0 +1,158 @@
+// The browser host's side in C++: frames in the palette's colours, the queue of page events, and
+// the Asyncify sleeps that let the drill's straight-line code wait inside a web page.
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "runtime/frame.h"
+#include "runtime/input.h"
+#include "runtime/screen.h"
+
+namespace {
+
+// While the drill runs without waiting, the page gets a turn this often, so that it never freezes.
+constexpr double kYieldEveryMs = 8;
+// A wait looks at the event queue this soon even without a wake-up, in case one went astray;
+// the page lengthens the interval while nothing happens.
+constexpr int kWakeFallbackMs = 100;
+// Longest key or typed text taken from the page, in UTF-8 bytes with the closing NUL.
+constexpr int kEventBytes = 128;
+
+// The page script's Page object does the work; these are the calls into it.
+// clang-format off
+EM_JS(void, page_present,
+      (const void* rgba, int width_px, int height_px, int first_row, int row_count),
+      { Page.present(rgba, width_px, height_px, first_row, row_count); });
+EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
+EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
+EM_JS(int, page_take_event, (char* buffer, int capacity),
+      { return Page.takeEvent(buffer, capacity); });
+EM_JS(void, page_beep, (), { Page.beep(); });
+EM_JS(double, page_clock_seconds, (), { return Page.clockSeconds(); });
+EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
+      { Page.end(exit_code, UTF8ToString(fault, fault_bytes)); });
+// Resumes after one turn of the browser's event loop.
+EM_ASYNC_JS(void, page_yield, (), { await Page.nextTurn(); });
+// Resumes once an input event is waiting.
+EM_ASYNC_JS(void, page_wait_event, (int fallback_ms), { await Page.nextEvent(fallback_ms); });
+// Never resumes: the drill's stack stays suspended while the page shows its end.
+EM_ASYNC_JS(void, page_suspend, (), { await new Promise(function() {}); });
+// clang-format on
+
+// Kinds of event that page_take_event reports, as Page.takeEvent numbers them.
+enum class PageEvent { none = 0, key = 1, text = 2 };
+
+// Wait kinds as the page's button rows know them.
+int wait_kind(rt::Wait wait) {
+  return wait == rt::Wait::line ? 2 : 1;
+}
+
+}  // namespace
+
+namespace web {
+
+WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {}
+
+void WebHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) {
+  screen_ = &screen;
+  if (wait == rt::Wait::none) {
+    // Between statements the page cannot have anything new unless it got a turn: only every few
+    // milliseconds of running does it get one.
+    if (emscripten_get_now() - last_yield_ms_ < kYieldEveryMs) return;
+    present(screen);
+    page_yield();
+  } else {
+    present(screen);
+    if (wait != shown_wait_) {
+      page_show_wait(wait_kind(wait));
+      shown_wait_ = wait;
+    }
+    while (page_has_event() == 0) page_wait_event(kWakeFallbackMs);
+  }
+  last_yield_ms_ = emscripten_get_now();
+  take_events(input);
+}
+
+void WebHost::take_events(rt::Input& input) {
+  char text[kEventBytes];
+  for (;;) {
+    const auto kind = static_cast<PageEvent>(page_take_event(text, kEventBytes));
+    if (kind == PageEvent::none) return;
+    // A full queue drops the arrival, as a held-down key would be on the desktop.
+    if (kind == PageEvent::key) {
+      input.push_key(text);
+    } else {
+      input.push_text(text);
+    }
+  }
+}
+
+void WebHost::present(const rt::Screen& screen) {
+  if (presented_ && screen.version() == presented_version_) return;
+  presented_version_ = screen.version();
+  rt::compose(screen, indices_);
+  // Only the band of rows that differ from the frame on the canvas is converted and sent: a key
+  // that echoes one digit sends 16 rows, not 500.
+  int first_row = 0;
+  int end_row = rt::kHeightPx;
+  if (presented_) {
+    while (first_row < end_row && same_row(first_row)) ++first_row;
+    while (end_row > first_row && same_row(end_row - 1)) --end_row;
+    if (first_row == end_row) return;
+  }
+  // Canvas pixels are R, G, B, A bytes: on little-endian WebAssembly one 0xAABBGGRR word each.
+  std::uint32_t lookup[16];
+  const auto& palette = rt::palette();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const std::uint32_t rgb = palette[i];
+    lookup[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+  }
+  rgba_.resize(indices_.size());
+  // Plain pointers, so that the compiler need not reload the vectors' storage at every pixel.
+  const std::uint8_t* from = indices_.data();
+  std::uint32_t* to = rgba_.data();
+  const std::size_t end = static_cast<std::size_t>(end_row) * rt::kWidthPx;
+  for (std::size_t i = static_cast<std::size_t>(first_row) * rt::kWidthPx; i < end; ++i) {
+    to[i] = lookup[from[i] & 15];
+  }
+  page_present(rgba_.data(), rt::kWidthPx, rt::kHeightPx, first_row, end_row - first_row);
+  presented_ = true;
+  std::swap(indices_, shown_);
+}
+
+bool WebHost::same_row(int y_px) const {
+  // Eight bytes at a time; a row is 640 bytes.
+  const std::uint8_t* a = indices_.data() + static_cast<std::size_t>(y_px) * rt::kWidthPx;
+  const std::uint8_t* b = shown_.data() + static_cast<std::size_t>(y_px) * rt::kWidthPx;
+  for (int x_px = 0; x_px < rt::kWidthPx; x_px += 8) {
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a + x_px, sizeof wa);
+    std::memcpy(&wb, b + x_px, sizeof wb);
+    if (wa != wb) return false;
+  }
+  return true;
+}
+
+void WebHost::beep() {
+  page_beep();
+}
+
+double WebHost::clock_seconds() {
+  return page_clock_seconds();
+}
+
+void WebHost::program_ended(int exit_code, std::string_view fault_utf8) {
+  // The page shows the screen as the drill left it, whatever it drew after its last wait.
+  if (screen_ != nullptr) present(*screen_);
+  page_end(exit_code, fault_utf8.data(), static_cast<int>(fault_utf8.size()));
+  page_suspend();
+  // page_suspend never resumes; were it ever to, ending here is safer than going on.
+  std::abort();
+}
+
+}  // namespace web

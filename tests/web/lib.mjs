@@ -1,0 +1,224 @@
+// What the page tests and the page figures share: a static server on 127.0.0.1, Debian's
+// Chromium, the screens that factor-drill-replay draws, and a look at the page's canvas.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+import {PNG} from 'pngjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '..', '..');
+
+// Where things are: set by tools/check-web.sh, or by hand.
+export const siteDir = process.env.FACTOR_DRILL_SITE || path.join(repoRoot, 'build/web/site');
+export const faultSiteDir =
+    process.env.FACTOR_DRILL_FAULT_SITE || path.join(repoRoot, 'build/web-fault/site');
+export const replayTool = process.env.FACTOR_DRILL_REPLAY ||
+    path.join(repoRoot, 'build/release/host/headless/factor-drill-replay');
+export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+export const kWidthPx = 640;
+export const kHeightPx = 500;
+// The clock, in seconds since midnight, that both the page and the replay tool seed from.
+export const kClockS = 43210;
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+};
+
+// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`. stop()
+// closes every connection, as a cut network would.
+export async function serve(dir, {missing = []} = {}) {
+  const sockets = new Set();
+  const server = http.createServer((request, response) => {
+    const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(dir, urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath);
+    if (!file.startsWith(dir) || missing.includes(path.basename(file)) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => new Promise((resolve) => {
+      server.close(() => resolve());
+      for (const socket of sockets) socket.destroy();
+    }),
+  };
+}
+
+// Debian's Chromium, headless. Its sandbox cannot start as root, the only case that drops it.
+export function launch() {
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return chromium.launch({executablePath: chromiumPath, headless: true, args});
+}
+
+// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call.
+export async function fixedClockContext(browser, options = {}) {
+  const context = await browser.newContext({timezoneId: 'UTC', ...options});
+  await context.addInitScript((fixedMs) => {
+    const RealDate = Date;
+    class FixedDate extends RealDate {
+      constructor(...args) {
+        if (args.length === 0) {
+          super(fixedMs);
+        } else {
+          super(...args);
+        }
+      }
+      static now() { return fixedMs; }
+    }
+    globalThis.Date = FixedDate;
+  }, Date.UTC(2024, 3, 1) + kClockS * 1000);
+  return context;
+}
+
+// Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
+// window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
+export async function withSite(browser, dir, options, body) {
+  const site = await openSite(browser, dir, options);
+  try {
+    await body(site);
+  } finally {
+    await site.close();
+  }
+}
+
+async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
+  const server = await serve(dir, serveOptions);
+  const context = await fixedClockContext(browser, contextOptions);
+  await context.addInitScript(() => {
+    window.tonesStarted = 0;
+    const start = AudioScheduledSourceNode.prototype.start;
+    AudioScheduledSourceNode.prototype.start = function(...args) {
+      ++window.tonesStarted;
+      return start.apply(this, args);
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url);
+  return {
+    server,
+    context,
+    page,
+    errors,
+    close: async () => {
+      await context.close();
+      await server.stop();
+    },
+  };
+}
+
+// 32-bit FNV-1a of the R, G, B bytes of RGBA pixels.
+export function rgbHash(rgba) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < rgba.length; i += 4) {
+    hash = Math.imul(hash ^ rgba[i], 16777619);
+    hash = Math.imul(hash ^ rgba[i + 1], 16777619);
+    hash = Math.imul(hash ^ rgba[i + 2], 16777619);
+  }
+  return hash >>> 0;
+}
+
+// The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels and
+// the number of beeps so far.
+export function replayWaits(keys) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
+  try {
+    let output;
+    try {
+      output = execFileSync(
+          replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
+          {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
+    } catch (error) {
+      // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
+      if (error.status !== 3) throw error;
+      output = error.stdout;
+    }
+    const waits = output.split('\n')
+                      .filter((line) => line.startsWith('{"wait"'))
+                      .map((line) => JSON.parse(line));
+    return waits.map((wait) => ({
+                       pixels: PNG.sync
+                                   .read(fs.readFileSync(path.join(
+                                       dir, `wait-${String(wait.wait).padStart(4, '0')}.png`)))
+                                   .data,
+                       beeps: wait.beeps,
+                     }));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The same hash of the canvas, computed in the page (rgbHash has no free names, so its text
+// runs there as it is).
+const kCanvasHash = `(() => {
+  const canvas = document.getElementById('screen');
+  return (${rgbHash})(
+      canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+})()`;
+
+// The texts of the pad's buttons that can be seen now.
+export function visibleButtons(page) {
+  return page.locator('#pad button').evaluateAll((buttons) => buttons
+      .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent));
+}
+
+// The canvas's pixels, RGBA.
+export async function canvasPixels(page) {
+  const values = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+  });
+  return Uint8Array.from(values);
+}
+
+// Waits until the canvas shows exactly `expected` (RGBA). On a time-out, says how many pixels
+// differ and where the first one is, and keeps both pictures in a temporary folder.
+export async function waitForScreen(page, expected, label, timeoutMs = 5000) {
+  const want = rgbHash(expected);
+  try {
+    await page.waitForFunction(`${kCanvasHash} === ${want}`, null, {timeout: timeoutMs});
+  } catch (error) {
+    const actual = await canvasPixels(page);
+    let differing = 0;
+    let first = -1;
+    for (let i = 0; i < expected.length; i += 4) {
+      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] ||
+          actual[i + 2] !== expected[i + 2]) {
+        if (first < 0) first = i / 4;
+        ++differing;
+      }
+    }
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-web-'));
+    for (const [name, data] of [['expected', expected], ['actual', actual]]) {
+      const png = new PNG({width: kWidthPx, height: kHeightPx});
+      png.data = Buffer.from(data);
+      fs.writeFileSync(path.join(dir, `${name}.png`), PNG.sync.write(png));
+    }
+    throw new Error(
+        `${label}: the canvas differs from the replay's screen in ${differing} pixels` +
+        (first >= 0 ? `, first at (${first % kWidthPx}, ${Math.floor(first / kWidthPx)})` : '') +
+        `; pictures in ${dir}`);
+  }
+}

@@ -1,0 +1,150 @@
+// The drill in Debian's Chromium against the replay tool: the menu pixel for pixel, and whole runs
+// by keyboard, by touch and by pasting, each screen and each beep as the replay tool has them.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {
+  canvasPixels,
+  launch,
+  replayWaits,
+  rgbHash,
+  siteDir,
+  visibleButtons,
+  waitForScreen,
+  withSite,
+} from './lib.mjs';
+
+// A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
+// Each step is one key as the replay tool names it and how a learner without a keyboard gives
+// it: a button of the row below the screen, or a tap on the screen itself (Enter).
+const kRun = [
+  {key: '1', touch: {button: '1'}},
+  {key: '2', touch: {button: '2'}},
+  {key: '{Enter}', touch: {button: '決定'}},
+  {key: '{Enter}', touch: {canvas: true}},
+  {key: '{Enter}', touch: {button: '次へ'}},
+  {key: '{Enter}', touch: {canvas: true}},
+  {key: '{Enter}', touch: {button: '次へ'}},
+  {key: '1', touch: {button: '1'}},
+];
+
+// Playwright's names of the replay tool's keys.
+function keyboardName(key) {
+  return {'{Enter}': 'Enter', '{BS}': 'Backspace', '{Esc}': 'Escape'}[key] || key;
+}
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// Gives each step through `give` and checks the screen and the beeps at every wait against the
+// replay tool's; the last step ends the drill.
+async function runThrough(page, steps, give) {
+  const waits = replayWaits(steps.map((step) => step.key));
+  assert.equal(waits.length, steps.length, 'one wait per key');
+  for (let i = 0; i < steps.length; ++i) {
+    await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+    assert.equal(
+        await page.evaluate(() => window.tonesStarted), waits[i].beeps, `beeps at wait ${i + 1}`);
+    await give(steps[i]);
+  }
+  // The end: the last screen stays, dimmed, with a button to start again and no other; no dialog.
+  await page.waitForSelector('body.ended');
+  await waitForScreen(page, waits.at(-1).pixels, 'the end');
+  assert.equal(await page.locator('#fault').evaluate((d) => d.open), false);
+  assert.ok(await page.getByRole('button', {name: 'もう一度'}).isVisible());
+  assert.deepEqual(await visibleButtons(page), []);
+}
+
+describe('the drill in the page', () => {
+  test('shows the menu exactly as the replay tool draws it', async () => {
+    const [menu] = replayWaits([]);
+    await withSite(browser, siteDir, {}, async (site) => {
+      await waitForScreen(site.page, menu.pixels, 'menu');
+      assert.equal(rgbHash(await canvasPixels(site.page)), rgbHash(menu.pixels));
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('goes through a level, a count, two exercises and the end prompt by keyboard', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      await runThrough(site.page, kRun, (step) => site.page.keyboard.press(keyboardName(step.key)));
+      // "もう一度" starts the program afresh.
+      const [menu] = replayWaits([]);
+      await site.page.getByRole('button', {name: 'もう一度'}).click();
+      await waitForScreen(site.page, menu.pixels, 'menu again');
+      assert.equal(await site.page.locator('body.ended').count(), 0);
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('goes through the same run with taps and the on-screen buttons only', async () => {
+    await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
+      const {page} = site;
+      await runThrough(
+          page, kRun,
+          (step) => step.touch.canvas ?
+              page.locator('#screen').tap() :
+              page.getByRole('button', {name: step.touch.button, exact: true}).tap());
+      await page.getByRole('button', {name: 'もう一度'}).tap();
+      await page.waitForSelector('#pad[data-wait="key"]');
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('edits the count with the keypad and takes digits of the numeric keypad', async () => {
+    await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
+      const {page} = site;
+      // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad.
+      const steps = [
+        {key: '1', give: () => page.getByRole('button', {name: '1', exact: true}).tap()},
+        {key: '3', give: () => page.getByRole('button', {name: '3', exact: true}).tap()},
+        {key: '.', give: () => page.getByRole('button', {name: '.', exact: true}).tap()},
+        {key: '{BS}', give: () => page.getByRole('button', {name: '一字消す'}).tap()},
+        // (Playwright presses the numeric keypad as with Num Lock off, so the event is made here.)
+        {
+          key: '1',
+          give: () => page.evaluate(
+              () => window.dispatchEvent(new KeyboardEvent(
+                  'keydown', {key: '1', code: 'Numpad1', location: 3, bubbles: true})))
+        },
+        {key: '{Esc}', give: () => page.keyboard.press('Escape')},
+      ];
+      const waits = replayWaits(steps.map((step) => step.key));
+      for (let i = 0; i < steps.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await steps[i].give();
+      }
+      await waitForScreen(page, waits.at(-1).pixels, 'after Escape');
+    });
+  });
+
+  test('takes a pasted count, full-width digits too, as typed text', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const waits = replayWaits(['1', '１', '2']);
+      await waitForScreen(page, waits[0].pixels, 'menu');
+      await page.keyboard.press('1');
+      await waitForScreen(page, waits[1].pixels, 'count prompt');
+      await page.evaluate(() => {
+        const data = new DataTransfer();
+        data.setData('text/plain', '１2');
+        document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));
+      });
+      await waitForScreen(page, waits[3].pixels, 'the pasted count');
+    });
+  });
+
+  test('skips a beep before the first key or tap', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const [menu] = replayWaits([]);
+      await waitForScreen(site.page, menu.pixels, 'menu');
+      await site.page.evaluate(() => Page.beep());
+      assert.equal(await site.page.evaluate(() => window.tonesStarted), 0);
+    });
+  });
+});
