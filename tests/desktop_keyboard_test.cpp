@@ -20,9 +20,11 @@ SDL_Keysym keysym(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   return key;
 }
 
-SDL_Event press(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+SDL_Event press(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false,
+                Uint32 at_ms = 1000) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
+  event.key.timestamp = at_ms;
   event.key.state = SDL_PRESSED;
   event.key.repeat = repeat ? 1 : 0;
   event.key.keysym = keysym(code, sym, mod);
@@ -161,11 +163,23 @@ TEST(DesktopKeyFeed, DeliversEachKeystrokeOnceInTheWaitsWay) {
       {"Shift+1 typing '!' reaches the line input as typed",
        stroke(SDL_SCANCODE_1, SDLK_1, "!", KMOD_LSHIFT), {KeyMode::line}, {{"t:!"}}},
       {"a held key's repeats are dropped, with their text",
-       join({{press(SDL_SCANCODE_1, SDLK_1), text("1"),
-              press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true), text("1"),
-              press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true), text("1"),
+       join({{press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, false, 1000), text("1"),
+              press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true, 1500), text("1"),
+              press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true, 1533), text("1"),
               release(SDL_SCANCODE_1, SDLK_1)}}),
        {KeyMode::line, KeyMode::line}, {{"t:1"}, {}}},
+      {"a held key at a key poll gives one key",
+       join({{press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, false, 1000),
+              press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, true, 1500),
+              press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, true, 1533)}}),
+       {KeyMode::poll, KeyMode::poll}, {{"k:5"}, {}}},
+      // On X11, SDL reports a release and a new press of the same key within 2 ms as a repeat,
+      // with no release: typed with no delay, "1" "1" arrives as a press and a repeat.
+      {"the same key twice at once is two keys",
+       join({{press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, false, 1000), text("1"),
+              press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true, 1001), text("1"),
+              release(SDL_SCANCODE_1, SDLK_1)}}),
+       {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:1"}}},
       {"menu key then count typed at once: one key for the poll, the rest for the line input",
        join({one(), two(), enter()}), {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:2", "k:\r"}}},
       {"the line input stops at Enter; the next key goes to the next poll",

@@ -68,11 +68,19 @@ void KeyFeed::add(const SDL_Event& event) {
   if (pending_.size() >= kMaxPending) return;
   Arrival arrival;
   switch (event.type) {
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       arrival.kind = Arrival::Kind::press;
       arrival.key = event.key.keysym;
       arrival.repeat = event.key.repeat != 0;
+      const auto code = static_cast<std::size_t>(event.key.keysym.scancode);
+      if (code < pressed_ms_.size()) {
+        if (arrival.repeat && event.key.timestamp - pressed_ms_[code] < kRepeatDelayMs) {
+          arrival.repeat = false;
+        }
+        if (!arrival.repeat) pressed_ms_[code] = event.key.timestamp;
+      }
       break;
+    }
     case SDL_KEYUP:
       // Kept only to mark where one keystroke ends, so that text arriving later on its own (from
       // an input method) is never taken for the typed text of an earlier press.

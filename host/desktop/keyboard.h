@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -45,6 +46,10 @@ class KeyFeed {
  public:
   // The most events kept; a burst beyond this, far more than anyone types ahead, is dropped.
   static constexpr std::size_t kMaxPending = 128;
+  // A press that SDL marks as auto-repeat this soon after the key's last real press is a second
+  // real press: on X11, SDL takes a release and a new press of the same key within 2 ms for
+  // auto-repeat, and a keyboard's own repeat never starts this early.
+  static constexpr Uint32 kRepeatDelayMs = 50;
 
   // Keeps a key press, key release or typed text; other events are ignored.
   void add(const SDL_Event& event);
@@ -67,6 +72,7 @@ class KeyFeed {
   };
 
   std::deque<Arrival> pending_;
+  std::array<Uint32, SDL_NUM_SCANCODES> pressed_ms_{};  // each key's last real press
 };
 
 }  // namespace desktop
