@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/clock.h"
+#include "host/desktop/view.h"
 #include "runtime/frame.h"
 #include "runtime/input.h"
 
@@ -52,7 +53,6 @@ void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      window_->recreate_texture();
       must_present_ = true;
       break;
     default:
@@ -68,16 +68,24 @@ void DesktopHost::take_events(rt::Input& input) {
 
 void DesktopHost::present(const rt::Screen& screen, bool cursor_on, std::uint64_t now_ms) {
   if (cursor_on || !screen.cursor_visible()) {
-    rt::compose_rgb(screen, frame_);
+    rt::compose(screen, frame_);
   } else {
     cursor_off_ = screen;
     cursor_off_.show_cursor(false);
-    rt::compose_rgb(cursor_off_, frame_);
+    rt::compose(cursor_off_, frame_);
   }
-  window_->present(frame_);
+  // Only what changed goes to the display: a blink of the cursor is a few hundred pixels, not
+  // the whole window.
+  if (must_present_) {
+    window_->present(frame_, nullptr);
+  } else if (const Rect changed = changed_rect(shown_, frame_); changed.w > 0) {
+    window_->present(frame_, &changed);
+  }
+  frame_.swap(shown_);
   shown_version_ = screen.version();
   shown_cursor_on_ = cursor_on;
   must_present_ = false;
+  presented_ = true;
   presented_ms_ = now_ms;
 }
 
@@ -117,7 +125,8 @@ void DesktopHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input
       if (at_ms != 0 && (wake_ms == 0 || at_ms < wake_ms)) wake_ms = at_ms;
     };
     if (must_present_ || screen.version() != shown_version_ || cursor_on != shown_cursor_on_) {
-      const std::uint64_t due_ms = presented_ms_ + static_cast<std::uint64_t>(refresh_ms_);
+      const std::uint64_t due_ms =
+          presented_ ? presented_ms_ + static_cast<std::uint64_t>(refresh_ms_) : 0;
       if (now_ms >= due_ms) {
         present(screen, cursor_on, now_ms);
       } else {

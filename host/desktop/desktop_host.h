@@ -43,11 +43,13 @@ class DesktopHost final : public rt::Host {
   std::unique_ptr<Window> window_;
   Sound sound_;
   KeyFeed keys_;
-  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint8_t> frame_;  // the picture being made
+  std::vector<std::uint8_t> shown_;  // the picture the window shows
   rt::Screen cursor_off_;  // a copy of the screen with the cursor hidden, for blinking
   std::uint64_t shown_version_ = 0;
   bool shown_cursor_on_ = true;
   bool must_present_ = true;  // nothing shown yet, or the window lost what it showed
+  bool presented_ = false;    // a frame has been shown
   std::uint64_t presented_ms_ = 0;
   std::uint64_t polled_ms_ = 0;
   std::uint64_t seen_version_ = 0;

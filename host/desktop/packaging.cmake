@@ -3,10 +3,11 @@ set(CPACK_PACKAGE_NAME factor-drill)
 set(CPACK_PACKAGE_VENDOR "factor-drill developers")
 set(CPACK_PACKAGE_CONTACT "factor-drill developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Factoring practice: find two numbers from their sum and product")
-set(CPACK_PACKAGE_DESCRIPTION
-    "因数分解の練習. A small drill for learners of algebra: the window shows the sum and the\n"
-    "product of two numbers in large digits, and the learner finds the two numbers, the factors\n"
-    "of x^2 + px + q. Four levels: whole numbers up to 4, up to 9 and 16, tenths, and mixed.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "因数分解の練習. A small drill for learners of algebra: the window shows the sum and "
+       "the product of two numbers in large digits, and the learner finds the two numbers, the "
+       "factors of x^2 + px + q. Four levels: whole numbers up to 4, up to 9 and 16, tenths, "
+       "and mixed.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY factor-drill)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

@@ -2,11 +2,9 @@
 #include "host/desktop/window.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "host/desktop/icon.h"
-#include "host/desktop/view.h"
 #include "runtime/frame.h"
 #include "runtime/screen.h"
 
@@ -35,14 +33,8 @@ bool named_in_driver_setting(std::string_view name) {
 }
 
 // Settings made before SDL starts. Each can still be overridden from the environment under its
-// SDL name, which is how the renderers were compared (bench/README.md).
+// SDL name, which is how the ways of drawing were compared (bench/README.md).
 void set_hints() {
-  // SDL's software renderer over the window system's own framebuffer: under Xvfb it starts in
-  // a third of the time of the OpenGL path and needs an eighth of the memory, and a 640 x 500
-  // picture needs no graphics card.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A drill is no game: the screen saver and the desktop's compositor keep working, and a full
   // screen stays up when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -89,6 +81,11 @@ std::unique_ptr<Window> Window::open(std::string& error) {
     return nullptr;
   }
 
+  // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
+  // texture: under Xvfb that starts in a third of the time with a sixth of the memory, and a
+  // 640 x 500 picture needs no graphics card. Elsewhere SDL's own choice stands.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
   SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   int scale = whole_scale_to_fit(usable.w, usable.h);
@@ -102,15 +99,6 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   }
   set_icon(w->window_);
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-  if (w->renderer_ == nullptr) {
-    error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
-    return nullptr;
-  }
-  if (!w->recreate_texture()) {
-    error = "cannot draw in the window: " + sdl_error();
-    return nullptr;
-  }
   SDL_ShowWindow(w->window_);
   // The frame that the desktop puts around the window is known once it is shown; a window
   // whose frame would not fit goes down a scale (2x on a 1280 x 1024 screen is 1 pixel too tall
@@ -125,38 +113,64 @@ std::unique_ptr<Window> Window::open(std::string& error) {
                             SDL_WINDOWPOS_CENTERED_DISPLAY(0));
     }
   }
+  if (SDL_GetWindowSurface(w->window_) == nullptr) {
+    error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
+    return nullptr;
+  }
   return w;
 }
 
 Window::~Window() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
 
-bool Window::recreate_texture() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               rt::kWidthPx, rt::kHeightPx);
-  if (texture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  return true;
+void Window::map_colors(const SDL_Surface& surface) {
+  if (surface.format->format == mapped_format_) return;
+  const auto& palette = rt::palette();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    colors_[i] = SDL_MapRGB(surface.format, static_cast<Uint8>(palette[i] >> 16),
+                            static_cast<Uint8>(palette[i] >> 8), static_cast<Uint8>(palette[i]));
+  }
+  black_ = SDL_MapRGB(surface.format, 0, 0, 0);
+  mapped_format_ = surface.format->format;
 }
 
-void Window::present(const std::vector<std::uint32_t>& frame) {
-  if (texture_ == nullptr || frame.size() < std::size_t{rt::kWidthPx} * rt::kHeightPx) return;
-  SDL_UpdateTexture(texture_, nullptr, frame.data(), rt::kWidthPx * 4);
-  int out_w = 0;
-  int out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Rect place = picture_rect(out_w, out_h);
-  const SDL_Rect target{place.x, place.y, place.w, place.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+void Window::present(const std::vector<std::uint8_t>& picture, const Rect* changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
+                     surface->h != drawn_h_;
+  const Rect region = whole ? Rect{0, 0, rt::kWidthPx, rt::kHeightPx} : *changed;
+  Rect written;
+  if (surface->format->BytesPerPixel == 4) {
+    map_colors(*surface);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    written = draw_picture(picture, colors_, black_, static_cast<std::uint32_t*>(surface->pixels),
+                           surface->pitch / 4, surface->w, surface->h, region, whole);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    // A display with another depth: draw in 32 bits and let SDL convert.
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                SDL_PIXELFORMAT_RGB888);
+      if (staging_ == nullptr) return;
+    }
+    map_colors(*staging_);
+    written = draw_picture(picture, colors_, black_, static_cast<std::uint32_t*>(staging_->pixels),
+                           staging_->pitch / 4, staging_->w, staging_->h, region, whole);
+    SDL_Rect area{written.x, written.y, written.w, written.h};
+    SDL_BlitSurface(staging_, &area, surface, &area);
+  }
+  drawn_surface_ = surface;
+  drawn_w_ = surface->w;
+  drawn_h_ = surface->h;
+  if (written.w == 0 || written.h == 0) return;
+  const SDL_Rect area{written.x, written.y, written.w, written.h};
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void Window::toggle_fullscreen() {

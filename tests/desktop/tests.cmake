@@ -37,4 +37,4 @@ endforeach()
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/install_test.sh ${PROJECT_BINARY_DIR})
-set_tests_properties(desktop_install PROPERTIES TIMEOUT 180 LABELS desktop RUN_SERIAL ON)
+set_tests_properties(desktop_install PROPERTIES TIMEOUT 180 LABELS desktop)
