@@ -101,6 +101,12 @@ void DesktopHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input
     return;
   }
   const KeyMode mode = wait == rt::Wait::line ? KeyMode::line : KeyMode::poll;
+  if (mode == KeyMode::line &&
+      (screen.cursor_col() != typing_col_ || screen.cursor_row() != typing_row_)) {
+    typing_col_ = screen.cursor_col();
+    typing_row_ = screen.cursor_row();
+    window_->set_typing_cell(typing_col_, typing_row_);
+  }
   take_events(input);
   for (;;) {
     const Delivery delivery = keys_.deliver(mode, input);

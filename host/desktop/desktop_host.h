@@ -55,6 +55,8 @@ class DesktopHost final : public rt::Host {
   std::uint64_t seen_version_ = 0;
   std::uint64_t blink_from_ms_ = 0;
   int refresh_ms_ = 16;
+  int typing_col_ = -1;  // the text cell last given to an input method
+  int typing_row_ = -1;
 };
 
 }  // namespace desktop

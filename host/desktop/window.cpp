@@ -100,9 +100,11 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   set_icon(w->window_);
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
   SDL_ShowWindow(w->window_);
-  // The frame that the desktop puts around the window is known once it is shown; a window
-  // whose frame would not fit goes down a scale (2x on a 1280 x 1024 screen is 1 pixel too tall
-  // with a title bar).
+  // The frame that the desktop puts around the window is known once it is shown and SDL has
+  // read the window manager's word on it; a window whose frame would not fit goes down a scale
+  // (2x on a 1280 x 1024 screen is too tall with a title bar). Events read here wait in SDL's
+  // queue for the drill's first wait.
+  SDL_PumpEvents();
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
     const int framed = whole_scale_to_fit(usable.w, usable.h, left + right, top + bottom);
@@ -185,7 +187,24 @@ int Window::refresh_interval_ms() const {
   return std::max(1, 1000 / mode.refresh_rate);
 }
 
+void Window::set_typing_cell(int col, int row) {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Rect place = picture_rect(w, h);
+  if (place.w == 0) return;
+  const int x0 = place.x + col * rt::kCellWidthPx * place.w / rt::kWidthPx;
+  const int y0 = place.y + row * rt::kCellHeightPx * place.h / rt::kHeightPx;
+  const int x1 = place.x + (col + 1) * rt::kCellWidthPx * place.w / rt::kWidthPx;
+  const int y1 = place.y + (row + 1) * rt::kCellHeightPx * place.h / rt::kHeightPx;
+  SDL_Rect cell{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextInputRect(&cell);
+}
+
 void Window::show_error(std::string_view text_utf8) {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
   const std::string text(text_utf8);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), window_);
 }

@@ -32,9 +32,13 @@ class Window {
   void present(const std::vector<std::uint8_t>& picture, const Rect* changed);
   // Switches between a window and the whole screen.
   void toggle_fullscreen();
+  // Tells an input method where typing goes, as a text cell, so that its candidates appear
+  // beside the line input.
+  void set_typing_cell(int col, int row);
   // The time between two refreshes of the display the window is on.
   int refresh_interval_ms() const;
-  // Shows a modal error box over the window; returns when it is dismissed.
+  // Shows a modal error box over the window, leaving full screen first; returns when it is
+  // dismissed.
   void show_error(std::string_view text_utf8);
 
  private:

@@ -193,6 +193,15 @@ case "$scenario" in
     xdotool windowmap --sync "$wid"
     expect_screen
     ;;
+  scale_with_frame)
+    # 2x fits this screen exactly, but not with the window manager's title bar: 1x then.
+    start_display 1290x1010
+    start_window_manager
+    start_drill
+    expect_window_size 640 500
+    reference 1
+    expect_screen
+    ;;
   count_prompt_3x)
     start_display 2000x1600
     start_drill
