@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "runtime/clock.h"
 #include "host/desktop/view.h"
@@ -144,7 +145,11 @@ void DesktopHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input
     wake_at(sound_.deadline_ms());
 
     int timeout_ms = -1;
-    if (wake_ms != 0) timeout_ms = static_cast<int>(std::max<std::uint64_t>(1, wake_ms - now_ms));
+    if (wake_ms != 0) {
+      timeout_ms = wake_ms > now_ms ? static_cast<int>(std::min<std::uint64_t>(
+                                          wake_ms - now_ms, std::numeric_limits<int>::max()))
+                                    : 0;
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) {
       handle(event, input);

@@ -2,6 +2,7 @@
 // (0 after its end or a close, 1 after a fault), or 1 when no window can be opened.
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@
 #include "runtime/runtime.h"
 
 int main(int, char*[]) {
+  // The user's character set, for the window title as older window managers read it and for
+  // the X input methods; numbers keep the C locale's point.
+  std::setlocale(LC_CTYPE, "");
   std::string error;
   std::unique_ptr<desktop::DesktopHost> host = desktop::DesktopHost::start(error);
   if (!host) {

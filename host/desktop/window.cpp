@@ -32,8 +32,7 @@ bool named_in_driver_setting(std::string_view name) {
   return false;
 }
 
-// Settings made before SDL starts. Each can still be overridden from the environment under its
-// SDL name, which is how the ways of drawing were compared (bench/README.md).
+// Settings made before SDL starts; the environment can override each under its SDL name.
 void set_hints() {
   // A drill is no game: the screen saver and the desktop's compositor keep working, and a full
   // screen stays up when another window takes the focus.
@@ -82,8 +81,8 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   }
 
   // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
-  // texture: under Xvfb that starts in a third of the time with a sixth of the memory, and a
-  // 640 x 500 picture needs no graphics card. Elsewhere SDL's own choice stands.
+  // texture: under Xvfb that starts in a third of the time with a seventh of the memory, and a
+  // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};
