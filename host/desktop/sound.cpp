@@ -25,6 +25,9 @@ bool Sound::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
   }
+  // A sound system that lists no output at all (ALSA on a machine without a sound card) would
+  // print its complaints on opening; a count it cannot tell (-1) is worth the try.
+  if (SDL_GetNumAudioDevices(0) == 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRateHz;
   wanted.format = AUDIO_S16SYS;

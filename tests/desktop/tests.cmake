@@ -25,7 +25,7 @@ target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting)
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu close_at_count
-    beep fault no_display)
+    beep beep_without_sound fault no_display)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}

@@ -220,6 +220,10 @@ case "$scenario" in
     type_keys BackSpace KP_3
     reference 6 1 12 '{BS}' 3
     expect_screen
+    # A full-width digit, as an input method types it, counts as its digit.
+    timeout 10 xdotool windowfocus --sync "$wid" type '２' || fail "could not type a full-width digit"
+    reference 7 1 12 '{BS}' 3 ２
+    expect_screen
     ;;
   typed_run)
     # Level, count and two whole exercises typed at once reach the end prompt; "1" ends.
@@ -292,6 +296,18 @@ case "$scenario" in
     before=$(stat -c %s "$work/beep.raw")
     sleep 1
     [ "$(stat -c %s "$work/beep.raw")" = "$before" ] || fail "the audio device stayed open"
+    ;;
+  beep_without_sound)
+    # A sound system with no output device (ALSA without a sound card, as on CI): the beeps of
+    # a refused count and of the answer banner pass in silence, with nothing on standard error.
+    start_display 1024x768
+    : >"$work/no-cards.conf"
+    export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-cards.conf"
+    start_drill
+    type_keys 1 a Return 1 Return x
+    reference 7 1 a '{Enter}' 1 '{Enter}' x
+    expect_screen 260 280
+    [ ! -s "$work/drill.err" ] || fail "the program complained without a sound device"
     ;;
   fault)
     # A fault: the text on standard error first, then an error box titled like the window;
