@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/desktop/icon.h"
+#include "host/desktop/x11_errors.h"
 #include "runtime/frame.h"
 #include "runtime/screen.h"
 
@@ -83,7 +84,10 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
   // texture: under Xvfb that starts in a third of the time with a seventh of the memory, and a
   // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
-  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ignore_wakeup_to_closed_window();
+  }
 
   SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);

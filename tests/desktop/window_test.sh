@@ -53,13 +53,15 @@ start_display() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# A window manager, for the close request (WM_DELETE_WINDOW) and full screen.
+# A window manager, for the close request (WM_DELETE_WINDOW) and full screen. It is taken as
+# ready once it has loaded its theme and set the work area, the last steps of its start: a
+# window mapped earlier may never be managed.
 start_window_manager() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   children+=($!)
   local i
   for i in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return
+    xprop -root _OB_THEME _NET_WORKAREA 2>/dev/null | grep -c ' = ' | grep -qx 2 && return
     sleep 0.1
   done
   fail "openbox did not start"
@@ -73,7 +75,11 @@ start_drill() {
   children+=("$drill_pid")
   wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$drill_pid" 2>/dev/null | head -n1) ||
     true
-  [ -n "$wid" ] || fail "no window appeared"
+  if [ -z "$wid" ]; then
+    kill -0 "$drill_pid" 2>/dev/null && echo "the program is running; windows:" >&2 &&
+      xwininfo -root -tree >&2
+    fail "no window appeared"
+  fi
 }
 
 # The screenshot of the window's inside, exact to the pixel.
