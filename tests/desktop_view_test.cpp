@@ -93,7 +93,8 @@ std::vector<std::uint8_t> test_picture() {
   std::vector<std::uint8_t> picture(640 * 500);
   for (int y = 0; y < 500; ++y) {
     for (int x = 0; x < 640; ++x) {
-      picture[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>((x * 7 + y * 3) % 16);
+      const int index = (x * 7 + y * 3) % 16;
+      picture[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(index);
     }
   }
   return picture;

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> icon_indices() {
   };
   for (int y = 0; y < kIconSizePx; ++y) {
     for (int x = 0; x < kIconSizePx; ++x) {
-      const int from_edge = std::min(std::min(x, y), std::min(kIconSizePx - 1 - x, kIconSizePx - 1 - y));
+      const int from_edge =
+          std::min(std::min(x, y), std::min(kIconSizePx - 1 - x, kIconSizePx - 1 - y));
       if (from_edge < kFramePx) set(x, y, kFrame);
     }
   }

@@ -2,7 +2,8 @@
 set(CPACK_PACKAGE_NAME factor-drill)
 set(CPACK_PACKAGE_VENDOR "factor-drill developers")
 set(CPACK_PACKAGE_CONTACT "factor-drill developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Factoring practice: find two numbers from their sum and product")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Factoring practice: find two numbers from their sum and product")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "因数分解の練習. A small drill for learners of algebra: the window shows the sum and "
        "the product of two numbers in large digits, and the learner finds the two numbers, the "

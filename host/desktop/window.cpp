@@ -92,10 +92,10 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   int scale = whole_scale_to_fit(usable.w, usable.h);
+  constexpr Uint32 kFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                 SDL_WINDOWPOS_CENTERED_DISPLAY(0), rt::kWidthPx * scale,
-                                rt::kHeightPx * scale,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                rt::kHeightPx * scale, kFlags);
   if (w->window_ == nullptr) {
     error = "cannot open a window: " + sdl_error() + " (video driver " + driver + ")";
     return nullptr;

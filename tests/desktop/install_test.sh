@@ -14,7 +14,8 @@ for tool in desktop-file-validate identify dpkg-deb dpkg-shlibdeps cpack; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
 done
 
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "cmake --install failed"
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" ||
+  fail "cmake --install failed"
 prefix=$work/prefix
 [ -x "$prefix/bin/factor-drill" ] || fail "no bin/factor-drill"
 entry=$prefix/share/applications/factor-drill.desktop

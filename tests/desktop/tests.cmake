@@ -24,8 +24,8 @@ target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting)
 
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios
-    menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu close_at_count
-    beep beep_without_sound fault no_display)
+    menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
+    close_at_count beep beep_without_sound fault no_display)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
@@ -33,7 +33,8 @@ foreach(scenario IN LISTS window_scenarios)
                    $<TARGET_FILE:factor-drill-faulting>)
   # SDL's D-Bus library keeps a buffer to the end; a sanitizer build is told it is not ours.
   set_tests_properties(desktop_window_${scenario} PROPERTIES TIMEOUT 90 LABELS desktop
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/desktop/lsan.supp:print_suppressions=0")
+    ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/desktop/lsan.supp:print_suppressions=0")
 endforeach()
 
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.

@@ -30,11 +30,15 @@ fail() {
   echo "FAIL ($scenario): $*" >&2
   mkdir -p "$evidence"
   cp "$work"/*.png "$work"/*.log "$evidence"/ 2>/dev/null || true
-  [ -f "$work/drill.err" ] && { echo "--- the program's standard error:" >&2; cat "$work/drill.err" >&2; }
+  if [ -f "$work/drill.err" ]; then
+    echo "--- the program's standard error:" >&2
+    cat "$work/drill.err" >&2
+  fi
   exit 1
 }
 
-for tool in Xvfb xdotool xwd xwininfo xprop xclock convert compare identify openbox wmctrl python3; do
+for tool in Xvfb xdotool xwd xwininfo xprop xclock convert compare identify openbox wmctrl \
+            python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
 done
 
@@ -227,7 +231,8 @@ case "$scenario" in
     reference 6 1 12 '{BS}' 3
     expect_screen
     # A full-width digit, as an input method types it, counts as its digit.
-    timeout 10 xdotool windowfocus --sync "$wid" type '２' || fail "could not type a full-width digit"
+    timeout 10 xdotool windowfocus --sync "$wid" type '２' ||
+      fail "could not type a full-width digit"
     reference 7 1 12 '{BS}' 3 ２
     expect_screen
     ;;
