@@ -1,0 +1,35 @@
+// The start-up yardstick: the least an SDL2 program does to show something, a window of the
+// given size with one black frame presented, then waiting until it is closed. The frame goes
+// through SDL's renderer, or straight into the window's pixels as factor-drill does.
+//   usage: minimal-sdl WIDTH HEIGHT [renderer|surface]
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char* argv[]) {
+  const int width = argc > 2 ? std::atoi(argv[1]) : 640;
+  const int height = argc > 2 ? std::atoi(argv[2]) : 500;
+  const bool surface_only = argc > 3 && std::strcmp(argv[3], "surface") == 0;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) return 1;
+  if (surface_only) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return 1;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) return 1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+  }
+  SDL_Quit();
+  return 0;
+}

@@ -1,0 +1,78 @@
+// The keyboard as the drill sees it: SDL's key presses and typed text turned into the runtime's
+// keys, in the way the drill is waiting. No window or device is touched here, so every rule can
+// be checked on made-up events.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "runtime/input.h"
+
+namespace desktop {
+
+// How the drill waits for the keyboard.
+enum class KeyMode {
+  poll,  // a key poll: each press gives its key text, whatever an input method makes of it
+  line,  // the line input: characters come as typed text, Enter and Backspace as keys
+};
+
+// The key text of one press for a key poll, or "" for a key without one (Shift alone, F5, a
+// press with Ctrl or Alt held). Digits come from the key's place, so the main row and the keypad
+// give "0" to "9" whatever NumLock, CapsLock and Shift say.
+std::string poll_key_text(const SDL_Keysym& key);
+
+// The key text of a press in the line input that brings no typed text with it: Enter, Backspace,
+// Escape, Tab, the arrows, and the keypad's digits and signs (which type nothing with NumLock
+// off); "" for any other key.
+std::string line_key_text(const SDL_Keysym& key);
+
+// True for the keys that switch full screen on and off: F11 and Alt+Enter.
+bool is_fullscreen_key(const SDL_Keysym& key);
+
+// What one delivery did besides filling the input.
+struct Delivery {
+  int keys = 0;                // key presses and texts handed to the input
+  int fullscreen_toggles = 0;  // F11 or Alt+Enter pressed
+};
+
+// Keeps the keyboard's events in arrival order until the drill waits for them. SDL reports a
+// typing key twice, as a press and, right after it, as its typed text; the two are taken as one
+// keystroke and handed over once, as a key for a key poll and as text for the line input.
+class KeyFeed {
+ public:
+  // The most events kept; a burst beyond this, far more than anyone types ahead, is dropped.
+  static constexpr std::size_t kMaxPending = 128;
+  // A press that SDL marks as auto-repeat this soon after the key's last real press is a second
+  // real press: on X11, SDL takes a release and a new press of the same key within 2 ms for
+  // auto-repeat, and a keyboard's own repeat never starts this early.
+  static constexpr Uint32 kRepeatDelayMs = 50;
+
+  // Keeps a key press, key release or typed text; other events are ignored.
+  void add(const SDL_Event& event);
+
+  // Hands kept keystrokes to `input` for the wait described by `mode`: one key for a key poll;
+  // for the line input, everything up to and including Enter. Auto-repeated presses are dropped.
+  // Stops while `input` is full, so nothing is lost.
+  Delivery deliver(KeyMode mode, rt::Input& input);
+
+  bool empty() const { return pending_.empty(); }
+  std::size_t size() const { return pending_.size(); }
+
+ private:
+  struct Arrival {
+    enum class Kind { press, release, text };
+    Kind kind = Kind::press;
+    SDL_Keysym key{};
+    bool repeat = false;
+    std::string text;  // UTF-8 of a typed text
+  };
+
+  std::deque<Arrival> pending_;
+  std::array<Uint32, SDL_NUM_SCANCODES> pressed_ms_{};  // each key's last real press
+};
+
+}  // namespace desktop

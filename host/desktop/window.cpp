@@ -1,0 +1,215 @@
+// Opening the window and showing frames in it.
+#include "host/desktop/window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/desktop/icon.h"
+#include "host/desktop/x11_errors.h"
+#include "runtime/frame.h"
+#include "runtime/screen.h"
+
+namespace desktop {
+namespace {
+
+// SDL's stand-in drivers draw nowhere. SDL 2.26 falls back to the offscreen one when there is
+// no display, and reports success: the program would run unseen, waiting for keys no one can
+// give. They are taken only when SDL_VIDEODRIVER names them.
+bool is_invisible_driver(std::string_view name) { return name == "offscreen" || name == "dummy"; }
+
+bool named_in_driver_setting(std::string_view name) {
+  const char* setting = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (setting == nullptr) return false;
+  std::string_view list = setting;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    if (item.size() == name.size() && SDL_strncasecmp(item.data(), name.data(), name.size()) == 0) {
+      return true;
+    }
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+// Settings made before SDL starts; the environment can override each under its SDL name.
+void set_hints() {
+  // A drill is no game: the screen saver and the desktop's compositor keep working, and a full
+  // screen stays up when another window takes the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // An input method shows its own candidate window for the line input.
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+}
+
+void set_icon(SDL_Window* window) {
+  const std::vector<std::uint8_t> indices = icon_indices();
+  std::vector<std::uint32_t> pixels(indices.size());
+  const auto& palette = rt::palette();
+  std::transform(indices.begin(), indices.end(), pixels.begin(),
+                 [&](std::uint8_t i) { return palette[i & 15u]; });
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), kIconSizePx, kIconSizePx, 32, kIconSizePx * 4, SDL_PIXELFORMAT_RGB888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+std::string sdl_error() {
+  const char* text = SDL_GetError();
+  return text != nullptr && *text != '\0' ? text : "no reason given";
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(std::string& error) {
+  set_hints();
+  std::unique_ptr<Window> w(new Window());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = "cannot open a window: SDL could not start its video (" + sdl_error() + ")";
+    return nullptr;
+  }
+  w->video_started_ = true;
+  const char* driver_name = SDL_GetCurrentVideoDriver();
+  const std::string driver = driver_name != nullptr ? driver_name : "";
+  if (is_invisible_driver(driver) && !named_in_driver_setting(driver)) {
+    error = "cannot open a window: no display found (SDL fell back to its \"" + driver +
+            "\" driver, which shows nothing); check DISPLAY or WAYLAND_DISPLAY";
+    return nullptr;
+  }
+
+  // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
+  // texture: under Xvfb that starts in a third of the time with a seventh of the memory, and a
+  // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
+  if (driver == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ignore_wakeup_to_closed_window();
+  }
+
+  SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  int scale = whole_scale_to_fit(usable.w, usable.h);
+  constexpr Uint32 kFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                SDL_WINDOWPOS_CENTERED_DISPLAY(0), rt::kWidthPx * scale,
+                                rt::kHeightPx * scale, kFlags);
+  if (w->window_ == nullptr) {
+    error = "cannot open a window: " + sdl_error() + " (video driver " + driver + ")";
+    return nullptr;
+  }
+  set_icon(w->window_);
+  SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
+  SDL_ShowWindow(w->window_);
+  // The frame that the desktop puts around the window is known once it is shown and SDL has
+  // read the window manager's word on it; a window whose frame would not fit goes down a scale
+  // (2x on a 1280 x 1024 screen is too tall with a title bar). Events read here wait in SDL's
+  // queue for the drill's first wait.
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+    const int framed = whole_scale_to_fit(usable.w, usable.h, left + right, top + bottom);
+    if (framed < scale) {
+      scale = framed;
+      SDL_SetWindowSize(w->window_, rt::kWidthPx * scale, rt::kHeightPx * scale);
+      SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    }
+  }
+  if (SDL_GetWindowSurface(w->window_) == nullptr) {
+    error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
+    return nullptr;
+  }
+  return w;
+}
+
+Window::~Window() {
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+void Window::map_colors(const SDL_Surface& surface) {
+  if (surface.format->format == mapped_format_) return;
+  const auto& palette = rt::palette();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    colors_[i] = SDL_MapRGB(surface.format, static_cast<Uint8>(palette[i] >> 16),
+                            static_cast<Uint8>(palette[i] >> 8), static_cast<Uint8>(palette[i]));
+  }
+  black_ = SDL_MapRGB(surface.format, 0, 0, 0);
+  mapped_format_ = surface.format->format;
+}
+
+void Window::present(const std::vector<std::uint8_t>& picture, const Rect* changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
+                     surface->h != drawn_h_;
+  const Rect region = whole ? Rect{0, 0, rt::kWidthPx, rt::kHeightPx} : *changed;
+  Rect written;
+  if (surface->format->BytesPerPixel == 4) {
+    map_colors(*surface);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    written = draw_picture(picture, colors_, black_, static_cast<std::uint32_t*>(surface->pixels),
+                           surface->pitch / 4, surface->w, surface->h, region, whole);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    // A display with another depth: draw in 32 bits and let SDL convert.
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                SDL_PIXELFORMAT_RGB888);
+      if (staging_ == nullptr) return;
+    }
+    map_colors(*staging_);
+    written = draw_picture(picture, colors_, black_, static_cast<std::uint32_t*>(staging_->pixels),
+                           staging_->pitch / 4, staging_->w, staging_->h, region, whole);
+    SDL_Rect area{written.x, written.y, written.w, written.h};
+    SDL_BlitSurface(staging_, &area, surface, &area);
+  }
+  drawn_surface_ = surface;
+  drawn_w_ = surface->w;
+  drawn_h_ = surface->h;
+  if (written.w == 0 || written.h == 0) return;
+  const SDL_Rect area{written.x, written.y, written.w, written.h};
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+}
+
+void Window::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int Window::refresh_interval_ms() const {
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 16;
+  return std::max(1, 1000 / mode.refresh_rate);
+}
+
+void Window::set_typing_cell(int col, int row) {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Rect place = picture_rect(w, h);
+  if (place.w == 0) return;
+  const int x0 = place.x + col * rt::kCellWidthPx * place.w / rt::kWidthPx;
+  const int y0 = place.y + row * rt::kCellHeightPx * place.h / rt::kHeightPx;
+  const int x1 = place.x + (col + 1) * rt::kCellWidthPx * place.w / rt::kWidthPx;
+  const int y1 = place.y + (row + 1) * rt::kCellHeightPx * place.h / rt::kHeightPx;
+  SDL_Rect cell{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextInputRect(&cell);
+}
+
+void Window::show_error(std::string_view text_utf8) {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  const std::string text(text_utf8);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), window_);
+}
+
+}  // namespace desktop

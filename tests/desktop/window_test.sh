@@ -1,0 +1,361 @@
+#!/usr/bin/env bash
+# Drives the desktop program's real window under a virtual X display: what it shows, pixel for
+# pixel beside the replay tool's pictures, what typing with no delay does, and how it ends.
+#   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING
+# Each scenario starts its own Xvfb on a free display number (and openbox where it needs a window
+# manager), so scenarios run side by side. A failing scenario leaves its screenshots in
+# desktop-failures/SCENARIO under the folder it ran in.
+set -euo pipefail
+
+scenario=$1
+drill=$2
+replay=$3
+faulting=$4
+title='因数分解の練習'
+work=$(mktemp -d)
+evidence="$PWD/desktop-failures/$scenario"
+children=()
+drill_pid=
+wid=
+
+cleanup() {
+  local pid
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  mkdir -p "$evidence"
+  cp "$work"/*.png "$work"/*.log "$evidence"/ 2>/dev/null || true
+  if [ -f "$work/drill.err" ]; then
+    echo "--- the program's standard error:" >&2
+    cat "$work/drill.err" >&2
+  fi
+  exit 1
+}
+
+for tool in Xvfb xdotool xwd xwininfo xprop xclock convert compare identify openbox wmctrl \
+            python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
+done
+
+# Starts Xvfb with one screen of the given size; -noreset keeps it up when its last client
+# leaves, -displayfd has it pick a free display number and tell us.
+start_display() {
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1}x24" 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  children+=($!)
+  local i
+  for i in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# A window manager, for the close request (WM_DELETE_WINDOW) and full screen. It is taken as
+# ready once it has loaded its theme and set the work area, the last steps of its start: a
+# window mapped earlier may never be managed.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  children+=($!)
+  local i
+  for i in $(seq 100); do
+    xprop -root _OB_THEME _NET_WORKAREA 2>/dev/null | grep -c ' = ' | grep -qx 2 && return
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# Starts PROGRAM (default: the desktop program) and waits for its window.
+start_drill() {
+  local program=${1:-$drill}
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" >"$work/drill.out" 2>"$work/drill.err" &
+  drill_pid=$!
+  children+=("$drill_pid")
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$drill_pid" 2>/dev/null | head -n1) ||
+    true
+  if [ -z "$wid" ]; then
+    kill -0 "$drill_pid" 2>/dev/null && echo "the program is running; windows:" >&2 &&
+      xwininfo -root -tree >&2
+    fail "no window appeared"
+  fi
+}
+
+# The screenshot of the window's inside, exact to the pixel.
+shot() { xwd -silent -id "$wid" | convert xwd:- png:"$1"; }
+
+window_size() { identify -format '%w %h\n' "$1"; }
+
+# The replay tool's picture at wait N of the given keys.
+reference() {
+  local n=$1
+  shift
+  rm -rf "$work/replay"
+  mkdir -p "$work/replay"
+  "$replay" --clock 0 --png "$work/replay" "$@" >/dev/null || true
+  local file
+  file=$(printf '%s/replay/wait-%04d.png' "$work" "$n")
+  [ -f "$file" ] || fail "the replay tool made no picture for wait $n of: $*"
+  cp "$file" "$work/reference.png"
+}
+
+# Waits until the window shows the reference picture as the program should place it: at the
+# largest whole scale that fits the window, centred, black around it. With Y0 Y1, only the
+# picture's rows from Y0 up to Y1 are compared.
+expect_screen() {
+  local y0=${1:-0} y1=${2:-500}
+  local w h s x_off y_off differ=unknown i
+  for i in $(seq 60); do
+    shot "$work/window.png"
+    read -r w h < <(window_size "$work/window.png")
+    s=$(( w / 640 < h / 500 ? w / 640 : h / 500 ))
+    [ "$s" -ge 1 ] || fail "window ${w}x${h} is smaller than the picture"
+    x_off=$(( (w - 640 * s) / 2 ))
+    y_off=$(( (h - 500 * s) / 2 ))
+    convert "$work/reference.png" -sample "$((s * 100))%" -background black -gravity center \
+      -extent "${w}x${h}" "$work/expected.png"
+    local band="$((640 * s))x$(( (y1 - y0) * s ))+${x_off}+$(( y_off + y0 * s ))"
+    convert "$work/window.png" -crop "$band" +repage "$work/window-band.png"
+    convert "$work/expected.png" -crop "$band" +repage "$work/expected-band.png"
+    differ=$(compare -metric AE "$work/window-band.png" "$work/expected-band.png" null: 2>&1 ||
+      true)
+    [ "$differ" = 0 ] && return
+    sleep 0.2
+  done
+  fail "the window never showed the expected picture (last: $differ pixels differ at ${s}x)"
+}
+
+expect_window_size() {
+  shot "$work/window.png"
+  local size
+  size=$(window_size "$work/window.png")
+  [ "$size" = "$1 $2" ] || fail "window is $size, expected $1 $2"
+}
+
+# Types keys with no delay between them, as a fast typist would.
+type_keys() {
+  timeout 10 xdotool windowfocus --sync "$wid" key --delay 0 "$@" || fail "could not type $*"
+}
+
+# Waits for the program to end and checks its exit code.
+expect_exit() {
+  local want=$1 i
+  for i in $(seq 100); do
+    kill -0 "$drill_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$drill_pid" 2>/dev/null && fail "the program did not end"
+  local rc=0
+  wait "$drill_pid" || rc=$?
+  [ "$rc" = "$want" ] || fail "exit code $rc, expected $want"
+}
+
+# A beep's samples as the disk audio driver writes them (signed 16-bit, mono): a tone of about
+# 100 ms at the soft level, starting and ending quietly.
+check_beep_file() {
+  python3 - "$1" <<'EOF' || fail "the audio file holds no beep"
+import array, sys
+samples = array.array('h')
+with open(sys.argv[1], 'rb') as f:
+    samples.frombytes(f.read())
+loud = [i for i, s in enumerate(samples) if abs(s) > 3000]
+if not loud:
+    sys.exit('no tone')
+span = loud[-1] - loud[0]
+peak = max(abs(s) for s in samples)
+print(f'tone over {span} samples, peak {peak}')
+if not (3000 <= span <= 6000 and peak <= 0.31 * 32767):
+    sys.exit('not a soft tone of about 100 ms')
+EOF
+}
+
+case "$scenario" in
+  menu_1x)
+    start_display 1024x768
+    start_drill
+    [ "$(xprop -id "$wid" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
+      fail "title is $(xprop -id "$wid" _NET_WM_NAME)"
+    expect_window_size 640 500
+    reference 1
+    expect_screen
+    ;;
+  menu_2x)
+    start_display 1400x1100
+    start_drill
+    expect_window_size 1280 1000
+    reference 1
+    expect_screen
+    # Covered by another window and uncovered, the window has lost those pixels and must draw
+    # them anew; so must a window hidden and shown again.
+    xclock -geometry 600x600+100+100 >/dev/null 2>&1 &
+    cover=$!
+    children+=("$cover")
+    timeout 10 xdotool search --sync --onlyvisible --pid "$cover" >/dev/null ||
+      fail "the covering window did not appear"
+    kill "$cover"
+    expect_screen
+    xdotool windowunmap --sync "$wid"
+    xdotool windowmap --sync "$wid"
+    expect_screen
+    ;;
+  scale_with_frame)
+    # 2x fits this screen exactly, but not with the window manager's title bar: 1x then.
+    start_display 1290x1010
+    start_window_manager
+    start_drill
+    expect_window_size 640 500
+    reference 1
+    expect_screen
+    ;;
+  count_prompt_3x)
+    start_display 2000x1600
+    start_drill
+    expect_window_size 1920 1500
+    type_keys 1
+    reference 2 1
+    expect_screen
+    ;;
+  fast_typing)
+    # "1" at the menu and "1", "2" for the count at once: neither digit lost nor doubled.
+    start_display 1400x1100
+    start_drill
+    type_keys 1 1 2
+    reference 4 1 12
+    expect_screen
+    type_keys BackSpace KP_3
+    reference 6 1 12 '{BS}' 3
+    expect_screen
+    # A full-width digit, as an input method types it, counts as its digit.
+    timeout 10 xdotool windowfocus --sync "$wid" type '２' ||
+      fail "could not type a full-width digit"
+    reference 7 1 12 '{BS}' 3 ２
+    expect_screen
+    ;;
+  typed_run)
+    # Level, count and two whole exercises typed at once reach the end prompt; "1" ends.
+    start_display 1400x1100
+    start_drill
+    type_keys 1 2 Return x Return x Return
+    reference 8 1 2 '{Enter}' x '{Enter}' x '{Enter}'
+    expect_screen 380 500
+    type_keys 1
+    expect_exit 0
+    ;;
+  resize)
+    # Resized by hand: the picture stays whole-scaled and centred with black bars; F11 fills
+    # the screen and gives the window back.
+    start_display 2000x1600
+    start_window_manager
+    start_drill
+    reference 1
+    xdotool windowsize "$wid" 1000 700
+    expect_screen
+    xdotool windowsize "$wid" 1800 1200
+    expect_screen
+    type_keys F11
+    sleep 0.5
+    expect_window_size 2000 1600
+    expect_screen
+    type_keys F11
+    sleep 0.5
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    ;;
+  close_at_menu)
+    start_display 1400x1100
+    start_window_manager
+    start_drill
+    reference 1
+    expect_screen
+    wmctrl -i -c "$wid"
+    expect_exit 0
+    ;;
+  close_at_count)
+    start_display 1400x1100
+    start_window_manager
+    start_drill
+    type_keys 1
+    reference 2 1
+    expect_screen
+    wmctrl -i -c "$wid"
+    expect_exit 0
+    ;;
+  beep)
+    # A count that is not a number is refused with a beep. The audio device is open only around
+    # the beep: nothing is written before it, and the file stops growing after it.
+    start_display 1024x768
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/beep.raw"
+    start_drill
+    type_keys 1
+    reference 2 1
+    expect_screen
+    [ ! -s "$work/beep.raw" ] || fail "audio was written before any beep"
+    type_keys a Return
+    for _ in $(seq 30); do
+      [ -s "$work/beep.raw" ] && break
+      sleep 0.1
+    done
+    sleep 1.5
+    check_beep_file "$work/beep.raw"
+    before=$(stat -c %s "$work/beep.raw")
+    sleep 1
+    [ "$(stat -c %s "$work/beep.raw")" = "$before" ] || fail "the audio device stayed open"
+    ;;
+  beep_without_sound)
+    # A sound system with no output device (ALSA without a sound card, as on CI): the beeps of
+    # a refused count and of the answer banner pass in silence, with nothing on standard error.
+    start_display 1024x768
+    : >"$work/no-cards.conf"
+    export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-cards.conf"
+    start_drill
+    type_keys 1 a Return 1 Return x
+    reference 7 1 a '{Enter}' 1 '{Enter}' x
+    expect_screen 260 280
+    [ ! -s "$work/drill.err" ] || fail "the program complained without a sound device"
+    ;;
+  fault)
+    # A fault: the text on standard error first, then an error box titled like the window;
+    # dismissing it ends the program with exit code 1.
+    start_display 1024x768
+    start_drill "$faulting"
+    box=
+    for _ in $(seq 100); do
+      box=$(xwininfo -root -tree | awk -v t="\"$title\":" -v main="$(printf '0x%x' "$wid")" \
+        '$2 == t && $1 != main { print $1; exit }')
+      [ -n "$box" ] && break
+      sleep 0.1
+    done
+    [ -n "$box" ] || fail "no error box appeared"
+    grep -q '続行不可能なエラーが発生しました .* \[130行\]' "$work/drill.err" ||
+      fail "standard error does not hold the fault text before the box"
+    timeout 10 xdotool windowfocus --sync "$box" key Return || fail "could not dismiss the box"
+    expect_exit 1
+    ;;
+  no_display)
+    # No display at all (SDL would fall back to drawing nowhere), and a display that is not
+    # there: a message saying what failed and a non-zero exit, at once.
+    rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$drill" \
+      >/dev/null 2>"$work/drill.err" || rc=$?
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "exit code $rc without a display"
+    grep -q '^factor-drill: cannot open a window: ' "$work/drill.err" || fail "no clear message"
+    rc=0
+    env -u WAYLAND_DISPLAY DISPLAY=:65000 SDL_VIDEODRIVER=x11 timeout 10 "$drill" \
+      >/dev/null 2>"$work/drill.err" || rc=$?
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "exit code $rc with a missing display"
+    grep -q '^factor-drill: cannot open a window: .*x11 not available' "$work/drill.err" ||
+      fail "the message does not carry SDL's reason"
+    ;;
+  *)
+    echo "unknown scenario: $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "ok: $scenario"
