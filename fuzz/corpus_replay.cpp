@@ -70,7 +70,8 @@ int hex_digit(char c) {
 int encode(const std::string& out_path, const std::vector<std::string>& tokens) {
   std::vector<std::uint8_t> bytes;
   for (const std::string& token : tokens) {
-    if (token.size() == 3 && token[0] == '#' && hex_digit(token[1]) >= 0 && hex_digit(token[2]) >= 0) {
+    if (token.size() == 3 && token[0] == '#' && hex_digit(token[1]) >= 0 &&
+        hex_digit(token[2]) >= 0) {
       bytes.push_back(static_cast<std::uint8_t>(hex_digit(token[1]) * 16 + hex_digit(token[2])));
       continue;
     }
@@ -92,7 +93,8 @@ int encode(const std::string& out_path, const std::vector<std::string>& tokens) 
     bytes.insert(bytes.end(), more.begin(), more.end());
   }
   std::ofstream out(out_path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::cerr << "fuzz-corpus-replay: cannot write " << out_path << "\n";
     return 1;
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
   if (args.size() >= 2 && (args[0] == "keys" || args[0] == "line")) {
     return replay(args[0] == "keys", {args.begin() + 1, args.end()});
   }
-  if (args.size() >= 2 && args[0] == "encode") return encode(args[1], {args.begin() + 2, args.end()});
+  if (args.size() >= 2 && args[0] == "encode")
+    return encode(args[1], {args.begin() + 2, args.end()});
   std::cerr << kUsage;
   return 2;
 }

@@ -64,7 +64,8 @@ class KeyHost : public rt::Host {
     if (runtime_->stack_depth() != 0) {
       fail(std::to_string(runtime_->stack_depth()) + " texts left on the operand stack");
     }
-    if (runtime_->gosub_depth() > 1) fail("GOSUB " + std::to_string(runtime_->gosub_depth()) + " deep");
+    if (runtime_->gosub_depth() > 1)
+      fail("GOSUB " + std::to_string(runtime_->gosub_depth()) + " deep");
     if (screen.version() != checked_version_) {
       // The screen's checks cost a pass over the text layer: only after it changed.
       checked_version_ = screen.version();

@@ -22,8 +22,8 @@ enum Code : std::uint8_t {
 };
 
 // Input-method texts of the bytes 80 to 87.
-constexpr std::array<std::string_view, 8> kTexts = {"　", "ー", "。", "−", "あ", "１２３", "1.5",
-                                                     "ｅ"};
+constexpr std::array<std::string_view, 8> kTexts = {"　", "ー",     "。",  "−",
+                                                    "あ", "１２３", "1.5", "ｅ"};
 
 // The full-width form of an ASCII character from 21 to 7E, as UTF-8.
 std::string full_width(std::uint8_t ascii) {
@@ -152,8 +152,8 @@ bool Feeder::feed(rt::Wait wait, rt::Input& input) {
     if (!pending_) return delivered || !blocking;
     // At a blocking wait the first arrival is due whatever its moment; between statements only
     // one meant for the next statement is; an arrival marked "with the next" brings the next.
-    const bool due = chained || (blocking ? !delivered
-                                          : pending_->when == Arrival::When::next_statement);
+    const bool due =
+        chained || (blocking ? !delivered : pending_->when == Arrival::When::next_statement);
     if (!due) return true;
     chained = pending_->when == Arrival::When::with_next;
     deliver(*pending_, input);

@@ -60,7 +60,8 @@ class LineHost : public rt::Host {
         if (r != f.row) {
           if (now != was) throw Finding{"echo reached row " + std::to_string(r)};
         } else if (c >= f.col) {
-          if (now.byte < 0x20 || now.byte > 0x7E) throw Finding{"the field shows a non-number byte"};
+          if (now.byte < 0x20 || now.byte > 0x7E)
+            throw Finding{"the field shows a non-number byte"};
         } else if (now != was && !(c == f.col - 1 && was.part == rt::CellPart::lead &&
                                    now.byte == ' ' && now.part == rt::CellPart::single)) {
           // Only the lead byte of a two-byte character cut by the field's start may go blank.
@@ -153,7 +154,8 @@ std::string check_number_text(std::string_view text) {
   }
   const double v = std::strtod(normal.c_str(), nullptr);
   const bool in_range = std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX);
-  if (accepted != in_range) return accepted ? "parse_number accepted an overflow" : "parse_number refused a number";
+  if (accepted != in_range)
+    return accepted ? "parse_number accepted an overflow" : "parse_number refused a number";
   if (accepted && value != static_cast<float>(v)) return "parse_number gave another value";
   return {};
 }

@@ -39,6 +39,7 @@ encode "$b" $l/seed-count-place '#15' '#0F' '#07' 1 2 {Enter}
 encode "$b" $l/seed-last-cell '#4F' '#18' '#03' 9 9 9 {Enter}
 encode "$b" $l/seed-near-edge '#4A' '#0A' '#05' 123456 {Enter}
 encode "$b" $l/seed-fullwidth '#15' '#0F' '#07' １２３．５ {Enter} －０．５ {Enter}
+encode "$b" $l/seed-fullwidth-signs '#15' '#0F' '#07' ＋１Ｅ２ {Enter} １ｅ　３ {Enter} あ１ {Enter}
 encode "$b" $l/seed-refused '#00' '#00' '#0F' 1e99 {Enter} abc {Enter} 3.4e38 {Enter} 1d3 {Enter}
 encode "$b" $l/seed-long '#15' '#0F' '#07' 12345678901234567890 {BS} {BS} {Enter}
 encode "$b" $l/seed-close '#05' '#05' '#01' 12 {Close}

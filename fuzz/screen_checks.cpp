@@ -14,8 +14,9 @@ std::string screen_problem(const rt::Screen& screen) {
   for (int r = 0; r < rt::kRows; ++r) {
     for (int c = 0; c < rt::kColumns; ++c) {
       const rt::CellPart part = screen.cell(c, r).part;
-      const bool lead_ok = part != rt::CellPart::lead ||
-                           (c + 1 < rt::kColumns && screen.cell(c + 1, r).part == rt::CellPart::trail);
+      const bool lead_ok =
+          part != rt::CellPart::lead ||
+          (c + 1 < rt::kColumns && screen.cell(c + 1, r).part == rt::CellPart::trail);
       const bool trail_ok = part != rt::CellPart::trail ||
                             (c > 0 && screen.cell(c - 1, r).part == rt::CellPart::lead);
       if (!lead_ok || !trail_ok) {

@@ -70,10 +70,10 @@ TEST(KeyStreamTest, BytesReadAsWhatIsTyped) {
 TEST(KeyStreamTest, SeedsEncodeBackToTheirKeys) {
   std::vector<headless::ScriptKey> keys;
   std::string error;
-  ASSERT_TRUE(headless::parse_script({"4", "{Enter}", "{BS}", "{Esc}", "{Tab}", "{Space}", "{Up}",
-                                      "{Down}", "{Left}", "{Right}", "{Close}", "１２．５－",
-                                      "あ", "漢字は数ではない", "1.5"},
-                                     keys, error));
+  ASSERT_TRUE(headless::parse_script(
+      {"4", "{Enter}", "{BS}", "{Esc}", "{Tab}", "{Space}", "{Up}", "{Down}", "{Left}", "{Right}",
+       "{Close}", "１２．５－", "あ", "漢字は数ではない", "1.5"},
+      keys, error));
   std::vector<Arrival> arrivals;
   for (const headless::ScriptKey& k : keys) {
     Arrival a;
@@ -144,16 +144,19 @@ TEST(ScreenChecksTest, AClippedDrawingIsFound) {
 }
 
 TEST(NumberTextTest, TheParserAgreesWithTheGrammar) {
-  const char* texts[] = {"12", " 1.5 ", "-.5", "5.", "+3", "1d3", "2E-3", "3.4e38", "3.5e38",
-                         "-1e39", "1e-50", "", "   ", ".", "-", "1e", "1e+", "1 2", "inf", "nan",
-                         "0x10", "1,5", "３", "00000000000000000000000000000000000001"};
+  const char* texts[] = {
+      "12",   " 1.5 ",  "-.5",    "5.",    "+3",    "1d3",
+      "2E-3", "3.4e38", "3.5e38", "-1e39", "1e-50", "",
+      "   ",  ".",      "-",      "1e",    "1e+",   "1 2",
+      "inf",  "nan",    "0x10",   "1,5",   "３",    "00000000000000000000000000000000000001"};
   for (const char* t : texts) EXPECT_EQ(fuzz::check_number_text(t), "") << t;
 }
 
 TEST(SessionTest, ScriptedSessionsHoldEveryCheck) {
   const std::string keys[] = {
-      "1 2\rxxxx1",           // a whole run at level 1, ended by "1"
-      "4\x05" "3\r\x06x\x06xxx9", // keys between statements and together
+      "1 2\rxxxx1",  // a whole run at level 1, ended by "1"
+      "4\x05"
+      "3\r\x06x\x06xxx9",       // keys between statements and together
       std::string("2\x00", 2),  // closed at the count prompt
   };
   for (const std::string& k : keys) {
