@@ -18,7 +18,10 @@ void Screen::clear() {
 }
 
 void Screen::set_pixel(int x_px, int y_px, std::uint8_t color) {
-  if (x_px < 0 || y_px < 0 || x_px >= kWidthPx || y_px >= kHeightPx) return;
+  if (x_px < 0 || y_px < 0 || x_px >= kWidthPx || y_px >= kHeightPx) {
+    ++clipped_;
+    return;
+  }
   pixels_[static_cast<std::size_t>(y_px) * kWidthPx + x_px] = color;
   ++version_;
 }
@@ -28,6 +31,10 @@ void Screen::fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t 
   const int right = std::min(kWidthPx - 1, std::max(x1_px, x2_px));
   const int top = std::max(0, std::min(y1_px, y2_px));
   const int bottom = std::min(kHeightPx - 1, std::max(y1_px, y2_px));
+  if (left != std::min(x1_px, x2_px) || right != std::max(x1_px, x2_px) ||
+      top != std::min(y1_px, y2_px) || bottom != std::max(y1_px, y2_px)) {
+    ++clipped_;
+  }
   if (left > right || top > bottom) return;  // wholly outside the picture
   for (int y = top; y <= bottom; ++y) {
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidthPx;

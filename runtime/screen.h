@@ -74,6 +74,8 @@ class Screen {
 
   // Counts every change to the picture, the text layer or the cursor.
   std::uint64_t version() const { return version_; }
+  // Counts the drawings that reached outside the picture and were clipped; the drill makes none.
+  std::uint64_t clipped() const { return clipped_; }
 
  private:
   TextCell& at(int col, int row) { return cells_[row * kColumns + col]; }
@@ -88,6 +90,7 @@ class Screen {
   bool cursor_visible_ = false;
   std::uint8_t cursor_color_ = 7;
   std::uint64_t version_ = 0;
+  std::uint64_t clipped_ = 0;
 };
 
 }  // namespace rt

@@ -120,4 +120,25 @@ TEST(ReplayTest, KeysFileAndPictures) {
   std::filesystem::remove_all(dir);
 }
 
+// A close request at every kind of wait ends the process itself with exit code 0; in the
+// sanitize build the leak checker runs as it exits, so nothing may be left allocated either.
+TEST(ReplayTest, CloseAtEveryKindOfWaitEndsTheProcessWithCodeZero) {
+  const char* scripts[] = {
+      "{Close}",                                    // menu
+      "1 {Close}",                                  // count input, empty
+      "1 1 {BS} 2 {Close}",                         // count input, typing
+      "1 0 {Enter} {Close}",                        // count input, asked again
+      "4 2 {Enter} {Close}",                        // hint line
+      "3 2 {Enter} x {Close}",                      // continue prompt
+      "2 1 {Enter} x x {Close}",                    // end prompt
+      "1 1 {Enter} x x 9 {Close}",                  // the menu again
+  };
+  for (const char* keys : scripts) {
+    const Replayed r = replay(std::string("--final --clock 100 ") + keys);
+    EXPECT_EQ(r.status, 0) << keys;
+    ASSERT_FALSE(r.lines.empty()) << keys;
+    EXPECT_EQ(r.lines.back(), "{\"end\": \"exit\", \"code\": 0}") << keys;
+  }
+}
+
 }  // namespace

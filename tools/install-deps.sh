@@ -6,10 +6,11 @@ set -euo pipefail
 # Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, Python for the
 # table generator.
 build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-config)
-# Tests: GoogleTest, clang's sanitizer runtime, what drives the real window under a virtual
-# display, and what checks the installed menu entry and the Debian package.
+# Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
+# under a virtual display, what checks the installed menu entry and the Debian package, and
+# valgrind, strace and GNU time for the figures in bench/.
 test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
-           imagemagick openbox wmctrl desktop-file-utils dpkg-dev)
+           imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind strace time)
 # Web: the WebAssembly compiler, and the browser and Node.js for the page tests. Node.js and npm
 # count as present when their commands are, whichever package brought them.
 web_pkgs=(emscripten chromium)

@@ -1,0 +1,125 @@
+// The whole drill driven by arbitrary key events, checked before every statement and at every
+// wait.
+#include <cmath>
+#include <string>
+
+#include "drill/drill.h"
+#include "fuzz/key_stream.h"
+#include "fuzz/screen_checks.h"
+#include "fuzz/sessions.h"
+#include "runtime/runtime.h"
+
+namespace fuzz {
+namespace {
+
+// The clock that seeds the exercises: fixed, so that a finding replays.
+constexpr double kClockSeconds = 43210;
+// The most statements between two waits. One exercise, from a key to the next wait, runs about a
+// hundred; a run that goes on far longer without waiting is stuck.
+constexpr int kMaxStatementsBetweenWaits = 20000;
+// Text rows that the drill writes: the menu from row 3, the continue and end prompts on row 23.
+constexpr int kFirstTextRow = 3;
+constexpr int kLastTextRow = 23;
+
+class KeyHost : public rt::Host {
+ public:
+  explicit KeyHost(KeyStream& stream) : feeder_(stream) {}
+
+  // The runtime and drill to look at, from the start of the drill's main routine.
+  void watch(const rt::Runtime& runtime, const drill::Drill& drill) {
+    runtime_ = &runtime;
+    drill_ = &drill;
+  }
+
+  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override {
+    check(wait, screen, input);
+    if (!feeder_.feed(wait, input)) throw BytesSpent{};
+  }
+  void beep() override {}
+  double clock_seconds() override { return kClockSeconds; }
+  void program_ended(int exit_code, std::string_view fault_utf8) override {
+    exit_code_ = exit_code;
+    fault_ = fault_utf8;
+  }
+
+  bool close_sent() const { return feeder_.close_sent(); }
+  int exit_code() const { return exit_code_; }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    throw Finding{what + " (statement " + std::to_string(runtime_ ? runtime_->current_line() : 0) +
+                  ", wait " + std::to_string(waits_) + ")"};
+  }
+
+  void check(rt::Wait wait, const rt::Screen& screen, const rt::Input& input) {
+    if (wait == rt::Wait::none) {
+      if (++statements_ > kMaxStatementsBetweenWaits) fail("no wait for a long run of statements");
+    } else {
+      statements_ = 0;
+      ++waits_;
+      if (!input.empty()) fail("blocks for an event with keys queued");
+    }
+    if (!runtime_) return;
+    if (runtime_->stack_depth() != 0) {
+      fail(std::to_string(runtime_->stack_depth()) + " texts left on the operand stack");
+    }
+    if (runtime_->gosub_depth() > 1)
+      fail("GOSUB " + std::to_string(runtime_->gosub_depth()) + " deep");
+    if (screen.version() != checked_version_) {
+      // The screen's checks cost a pass over the text layer: only after it changed.
+      checked_version_ = screen.version();
+      if (const std::string p = screen_problem(screen); !p.empty()) fail(p);
+      for (int r = 0; r < rt::kRows; ++r) {
+        if (r >= kFirstTextRow && r <= kLastTextRow) continue;
+        for (int c = 0; c < rt::kColumns; ++c) {
+          if (screen.cell(c, r).written) fail("text written on row " + std::to_string(r));
+        }
+      }
+    }
+    const drill::Vars& v = drill_->vars();
+    for (const float x : {v.NUM, v.I, v.limit, v.A1, v.A2, v.P1, v.P2, v.BAI, v.BAI1, v.BAE}) {
+      if (!std::isfinite(x)) fail("a drill number is not finite");
+    }
+  }
+
+  Feeder feeder_;
+  const rt::Runtime* runtime_ = nullptr;
+  const drill::Drill* drill_ = nullptr;
+  std::uint64_t checked_version_ = ~std::uint64_t{0};
+  int statements_ = 0;
+  int waits_ = 0;
+  int exit_code_ = -1;
+  std::string fault_;
+};
+
+}  // namespace
+
+std::string play_keys(const std::uint8_t* data, std::size_t size) {
+  KeyStream stream(data, size);
+  KeyHost host(stream);
+  rt::Runtime runtime(host);
+  std::string end_key;
+  try {
+    const int code = runtime.run([&] {
+      drill::Drill drill(runtime);
+      host.watch(runtime, drill);
+      try {
+        drill.BAS_MAIN();
+      } catch (const rt::ProgramEnd&) {
+        end_key = drill.vars().D;
+        throw;
+      }
+    });
+    if (!host.fault().empty()) return "fault: " + host.fault();
+    if (code != 0 || host.exit_code() != 0) return "ended with exit code " + std::to_string(code);
+    if (!host.close_sent() && end_key != "1") return "ended without \"1\" or a close request";
+  } catch (const BytesSpent&) {
+    // Waiting for the next key when the bytes ran out: as it should be.
+  } catch (const Finding& f) {
+    return f.message;
+  }
+  return {};
+}
+
+}  // namespace fuzz

@@ -1,0 +1,182 @@
+// The line input and the number parser driven by arbitrary text, checked at every wait and
+// after every line.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "fuzz/key_stream.h"
+#include "fuzz/screen_checks.h"
+#include "fuzz/sessions.h"
+#include "runtime/runtime.h"
+#include "runtime/sjis.h"
+
+namespace fuzz {
+namespace {
+
+// Texts longer than this skip the reference grammar, whose matcher recurses once per character.
+constexpr std::size_t kLongestReferenceText = 200;
+
+// The input's place, and the layer as it was when the input began.
+struct Field {
+  int col = 0;
+  int row = 0;
+  rt::TextLayer before{};
+};
+
+class LineHost : public rt::Host {
+ public:
+  explicit LineHost(KeyStream& stream) : feeder_(stream) {}
+
+  // The field being typed into, or none between two inputs.
+  void set_field(const Field* field) { field_ = field; }
+
+  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override {
+    if (field_) check(*field_, screen);
+    if (!feeder_.feed(wait, input)) throw BytesSpent{};
+  }
+  void beep() override {}
+  double clock_seconds() override { return 0; }
+  void program_ended(int exit_code, std::string_view fault_utf8) override {
+    exit_code_ = exit_code;
+    fault_ = fault_utf8;
+  }
+
+  int exit_code() const { return exit_code_; }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  static void check(const Field& f, const rt::Screen& screen) {
+    if (const std::string p = screen_problem(screen); !p.empty()) throw Finding{p};
+    if (screen.cursor_row() != f.row || screen.cursor_col() < f.col || !screen.cursor_visible()) {
+      throw Finding{"the cursor left the field"};
+    }
+    for (int r = 0; r < rt::kRows; ++r) {
+      for (int c = 0; c < rt::kColumns; ++c) {
+        const rt::TextCell& now = screen.cell(c, r);
+        const rt::TextCell& was = f.before[static_cast<std::size_t>(r * rt::kColumns + c)];
+        if (r != f.row) {
+          if (now != was) throw Finding{"echo reached row " + std::to_string(r)};
+        } else if (c >= f.col) {
+          if (now.byte < 0x20 || now.byte > 0x7E)
+            throw Finding{"the field shows a non-number byte"};
+        } else if (now != was && !(c == f.col - 1 && was.part == rt::CellPart::lead &&
+                                   now.byte == ' ' && now.part == rt::CellPart::single)) {
+          // Only the lead byte of a two-byte character cut by the field's start may go blank.
+          throw Finding{"echo reached column " + std::to_string(c) + " left of the field"};
+        }
+      }
+    }
+  }
+
+  Feeder feeder_;
+  const Field* field_ = nullptr;
+  int exit_code_ = -1;
+  std::string fault_;
+};
+
+// Row r of the background: letters and two-byte characters in turn, so that the field's start
+// cuts one on some rows; 79 bytes, so that the print does not wrap.
+std::string background_row(int r) {
+  const std::string kanji = sjis::from_utf8("漢");
+  std::string row;
+  for (int i = 0;; ++i) {
+    const std::string unit =
+        (i + r) % 3 == 0 ? kanji : std::string(1, static_cast<char>('A' + (i + r) % 26));
+    if (row.size() + unit.size() > rt::kColumns - 1) break;
+    row += unit;
+  }
+  return row;
+}
+
+// The text of a row's cells from `col` to its end.
+std::string cells_from(const rt::Screen& screen, int col, int row) {
+  std::string text;
+  for (int c = col; c < rt::kColumns; ++c) text += static_cast<char>(screen.cell(c, row).byte);
+  return text;
+}
+
+void type_lines(rt::Runtime& rt, LineHost& host, const std::uint8_t* place) {
+  Field field;
+  field.col = place[0] % rt::kColumns;
+  field.row = place[1] % rt::kRows;
+  const int color = place[2] % 16;
+  for (int r = 0; r < rt::kRows; ++r) {
+    rt.PsCOLOR(0, 1 + r % 15, 0, 0, 0, 1);
+    rt.PsLOCATE(0, 0, r, 0, 3);
+    rt.PbFldConst(background_row(r));
+    rt.PsPRINT5(2);
+  }
+  rt.PsCOLOR(0, color, 0, 0, 0, 1);
+  for (;;) {
+    // Between two lines, as between two statements: keys and a close request may arrive here.
+    rt.PbCheckTrapMsg();
+    rt.PsLOCATE(0, field.col, field.row, 0, 3);
+    field.before = rt.screen().text_layer();
+    float value = NAN;
+    host.set_field(&field);
+    rt.PsINPUT({rt::InputItem{&value, 2}});
+    host.set_field(nullptr);
+    if (!std::isfinite(value)) throw Finding{"the line input stored a number that is not finite"};
+    // The echo stays after Enter; on the last row the layer has scrolled it up one row.
+    const int shown_row = field.row == rt::kRows - 1 ? field.row - 1 : field.row;
+    float shown = NAN;
+    if (!rt::parse_number(cells_from(rt.screen(), field.col, shown_row), shown) || shown != value) {
+      throw Finding{"the number stored is not the one shown"};
+    }
+    const int next_row = std::min(field.row + 1, rt::kRows - 1);
+    if (rt.screen().cursor_col() != 0 || rt.screen().cursor_row() != next_row) {
+      throw Finding{"Enter left the cursor off the next line"};
+    }
+  }
+}
+
+}  // namespace
+
+std::string check_number_text(std::string_view text) {
+  float value = NAN;
+  const bool accepted = rt::parse_number(text, value);
+  if (accepted && !std::isfinite(value)) return "parse_number accepted a number that is not finite";
+  if (text.size() > kLongestReferenceText) return {};
+  static const std::regex grammar(R"(^ *[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([EeDd][+-]?[0-9]+)? *$)");
+  const std::string t(text);
+  if (t.find_first_not_of(' ') == std::string::npos) {
+    return accepted && value == 0 ? "" : "parse_number refused a blank text";
+  }
+  if (!std::regex_match(t, grammar)) {
+    return accepted ? "parse_number accepted a text outside the grammar" : "";
+  }
+  std::string normal = t;
+  for (char& c : normal) {
+    if (c == 'D' || c == 'd') c = 'E';
+  }
+  const double v = std::strtod(normal.c_str(), nullptr);
+  const bool in_range = std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX);
+  if (accepted != in_range)
+    return accepted ? "parse_number accepted an overflow" : "parse_number refused a number";
+  if (accepted && value != static_cast<float>(v)) return "parse_number gave another value";
+  return {};
+}
+
+std::string play_line(const std::uint8_t* data, std::size_t size) {
+  if (std::string p = check_number_text({reinterpret_cast<const char*>(data), size}); !p.empty()) {
+    return p;
+  }
+  if (size < 3) return {};
+  KeyStream stream(data + 3, size - 3);
+  LineHost host(stream);
+  rt::Runtime runtime(host);
+  try {
+    const int code = runtime.run([&] { type_lines(runtime, host, data); });
+    if (!host.fault().empty()) return "fault: " + host.fault();
+    if (code != 0) return "ended with exit code " + std::to_string(code);
+  } catch (const BytesSpent&) {
+  } catch (const Finding& f) {
+    return f.message;
+  }
+  return {};
+}
+
+}  // namespace fuzz
