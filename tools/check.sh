@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and behaviour tests (with the
 # desktop program under a virtual display) in a release build, the same again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the web page in a headless browser.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the key and line-input fuzzers for a bounded
+# time, and the web page in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,8 @@ ctest --preset release -j "$jobs"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+bash tools/check-fuzz.sh
 
 if [ -x tools/check-web.sh ]; then
   tools/check-web.sh
