@@ -68,6 +68,9 @@ std::string sdl_error() {
 std::unique_ptr<Window> Window::open(std::string& error) {
   set_hints();
   std::unique_ptr<Window> w(new Window());
+  // Installed before SDL's video starts, so that SDL keeps it as the handler it restores when it
+  // shuts down: the stray wake-up's error can arrive while SDL closes its X connections.
+  ignore_wakeup_to_closed_window();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window: SDL could not start its video (" + sdl_error() + ")";
     return nullptr;
