@@ -37,8 +37,8 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xwd xwininfo xprop xclock convert compare identify openbox wmctrl \
-            python3; do
+for tool in Xvfb xdotool xmodmap xwd xwininfo xprop xclock convert compare identify openbox \
+            wmctrl python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
 done
 
@@ -223,6 +223,10 @@ case "$scenario" in
   fast_typing)
     # "1" at the menu and "1", "2" for the count at once: neither digit lost nor doubled.
     start_display 1400x1100
+    # The full-width digit gets a key of its own first. Left to xdotool, it is put on a spare
+    # key only while it is typed, and a program that reads the key press later (as a loaded
+    # machine makes it) finds the key bare again and no text on it.
+    xmodmap -e 'keycode any = UFF12' || fail "could not put the full-width digit on a key"
     start_drill
     type_keys 1 1 2
     reference 4 1 12
