@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
+
+// After GoogleTest, whose names the X11 headers' macros (None, Bool) would otherwise replace.
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -142,6 +146,19 @@ struct FeedCase {
   int fullscreen_toggles = 0;
 };
 
+void check(const FeedCase& c) {
+  KeyFeed feed;
+  for (const SDL_Event& event : c.events) feed.add(event);
+  rt::Input input;
+  int toggles = 0;
+  ASSERT_EQ(c.modes.size(), c.expected.size()) << c.name;
+  for (std::size_t i = 0; i < c.modes.size(); ++i) {
+    toggles += feed.deliver(c.modes[i], input).fullscreen_toggles;
+    EXPECT_EQ(drain(input), c.expected[i]) << c.name << ", wait " << i + 1;
+  }
+  EXPECT_EQ(toggles, c.fullscreen_toggles) << c.name;
+}
+
 TEST(DesktopKeyFeed, DeliversEachKeystrokeOnceInTheWaitsWay) {
   const auto kp2 = [] { return stroke(SDL_SCANCODE_KP_2, SDLK_KP_2, nullptr); };
   const auto one = [] { return stroke(SDL_SCANCODE_1, SDLK_1, "1"); };
@@ -173,13 +190,6 @@ TEST(DesktopKeyFeed, DeliversEachKeystrokeOnceInTheWaitsWay) {
               press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, true, 1500),
               press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, true, 1533)}}),
        {KeyMode::poll, KeyMode::poll}, {{"k:5"}, {}}},
-      // On X11, SDL reports a release and a new press of the same key within 2 ms as a repeat,
-      // with no release: typed with no delay, "1" "1" arrives as a press and a repeat.
-      {"the same key twice at once is two keys",
-       join({{press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, false, 1000), text("1"),
-              press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true, 1001), text("1"),
-              release(SDL_SCANCODE_1, SDLK_1)}}),
-       {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:1"}}},
       {"menu key then count typed at once: one key for the poll, the rest for the line input",
        join({one(), two(), enter()}), {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:2", "k:\r"}}},
       {"the line input stops at Enter; the next key goes to the next poll",
@@ -196,19 +206,75 @@ TEST(DesktopKeyFeed, DeliversEachKeystrokeOnceInTheWaitsWay) {
        join({stroke(SDL_SCANCODE_1, SDLK_1, nullptr, KMOD_LCTRL), {text("３")}}),
        {KeyMode::line}, {{"t:３"}}},
   };
-  for (const FeedCase& c : cases) {
-    KeyFeed feed;
-    for (const SDL_Event& event : c.events) feed.add(event);
-    rt::Input input;
-    int toggles = 0;
-    ASSERT_EQ(c.modes.size(), c.expected.size()) << c.name;
-    for (std::size_t i = 0; i < c.modes.size(); ++i) {
-      toggles += feed.deliver(c.modes[i], input).fullscreen_toggles;
-      EXPECT_EQ(drain(input), c.expected[i]) << c.name << ", wait " << i + 1;
-    }
-    EXPECT_EQ(toggles, c.fullscreen_toggles) << c.name;
-  }
+  for (const FeedCase& c : cases) check(c);
 }
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// The X server's own report of a key press or release, which SDL passes on just before its own
+// events for it.
+SDL_Event x_key(int type, unsigned int keycode) {
+  static std::deque<SDL_SysWMmsg> messages;  // an event points at its message
+  SDL_SysWMmsg& message = messages.emplace_back();
+  SDL_VERSION(&message.version);
+  message.subsystem = SDL_SYSWM_X11;
+  message.msg.x11.event.type = type;
+  message.msg.x11.event.xkey.keycode = keycode;
+  SDL_Event event{};
+  event.type = SDL_SYSWMEVENT;
+  event.syswm.msg = &message;
+  return event;
+}
+
+TEST(DesktopKeyFeed, TellsASecondPressFromAutoRepeatOnX11) {
+  constexpr unsigned int kOneCode = 10;  // the X key codes of the main-row "1" and "2", Enter
+  constexpr unsigned int kTwoCode = 11;
+  constexpr unsigned int kEnterCode = 36;
+  const auto one = [](bool repeat, Uint32 at_ms) {
+    return std::vector<SDL_Event>{x_key(KeyPress, kOneCode),
+                                  press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, repeat, at_ms),
+                                  text("1")};
+  };
+  const std::vector<SDL_Event> one_up = {x_key(KeyRelease, kOneCode),
+                                         release(SDL_SCANCODE_1, SDLK_1)};
+  // SDL takes a release for auto-repeat when a press of the same key follows within 2 ms: it
+  // drops the release and marks that press as a repeat. Only the X server's own events show
+  // the release.
+  const std::vector<SDL_Event> one_released_unreported = {x_key(KeyRelease, kOneCode)};
+  const auto enter = [](bool repeat) {
+    return std::vector<SDL_Event>{
+        x_key(KeyPress, kEnterCode),
+        press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, repeat, 1000)};
+  };
+  const std::vector<SDL_Event> enter_released_unreported = {x_key(KeyRelease, kEnterCode)};
+  const std::vector<SDL_Event> enter_up = {x_key(KeyRelease, kEnterCode),
+                                           release(SDL_SCANCODE_RETURN, SDLK_RETURN)};
+  const FeedCase cases[] = {
+      {"the same key twice at once is two keys",
+       join({one(false, 1000), one_released_unreported, one(true, 1001), one_up}),
+       {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:1"}}},
+      {"the same key pressed again at once, read late by a busy program, is two keys",
+       join({one(false, 1000), one_released_unreported, one(true, 1100), one_up}),
+       {KeyMode::line, KeyMode::line}, {{"t:1", "t:1"}, {}}},
+      {"a held key read late, its repeats arriving with its press, is one key",
+       join({one(false, 1000), one(true, 1000), one(true, 1000), one_up}),
+       {KeyMode::line, KeyMode::line}, {{"t:1"}, {}}},
+      {"the release of another key does not make a repeat a press",
+       join({one(false, 1000), {x_key(KeyRelease, kTwoCode)}, one(true, 1500), one_up}),
+       {KeyMode::poll, KeyMode::poll}, {{"k:1"}, {}}},
+      {"a key held while another is typed keeps repeating, and its repeats stay dropped",
+       join({one(false, 1000), {x_key(KeyPress, kTwoCode)},
+             stroke(SDL_SCANCODE_2, SDLK_2, "2"), {x_key(KeyRelease, kTwoCode)},
+             one(true, 1500), one_up}),
+       {KeyMode::line}, {{"t:1", "t:2"}}},
+      {"Enter, a digit and Enter again typed at once: the second Enter, marked as a repeat "
+       "behind the digit, still ends the line",
+       join({enter(false), enter_released_unreported, one(false, 1000), one_up, enter(true),
+             enter_up}),
+       {KeyMode::line, KeyMode::line}, {{"k:\r"}, {"t:1", "k:\r"}}},
+  };
+  for (const FeedCase& c : cases) check(c);
+}
+#endif
 
 TEST(DesktopKeyFeed, KeepsKeysWhileTheInputIsFull) {
   // Twenty digits typed ahead of a line input that holds sixteen: none is lost.

@@ -10,7 +10,8 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-c
 # under a virtual display, what checks the installed menu entry and the Debian package, and
 # valgrind, strace and GNU time for the figures in bench/.
 test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
-           imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind strace time)
+           x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind strace
+           time)
 # Web: the WebAssembly compiler, and the browser and Node.js for the page tests. Node.js and npm
 # count as present when their commands are, whichever package brought them.
 web_pkgs=(emscripten chromium)

@@ -1,6 +1,8 @@
 // Key presses and typed text from SDL, turned into the runtime's keys.
 #include "host/desktop/keyboard.h"
 
+#include <SDL_syswm.h>
+
 #include <utility>
 
 namespace desktop {
@@ -64,23 +66,36 @@ bool is_fullscreen_key(const SDL_Keysym& key) {
   return enter && (key.mod & KMOD_ALT) != 0;
 }
 
+void KeyFeed::note_system_event(const SDL_SysWMmsg* message) {
+#ifdef SDL_VIDEO_DRIVER_X11
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != KeyPress && event.type != KeyRelease) return;
+  const std::size_t code = event.xkey.keycode;
+  if (code >= x_key_down_.size()) return;
+  if (event.type == KeyPress) x_press_found_key_up_ = !x_key_down_[code];
+  x_key_down_[code] = event.type == KeyPress;
+#else
+  (void)message;
+#endif
+}
+
 void KeyFeed::add(const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT) {
+    note_system_event(event.syswm.msg);
+    return;
+  }
+  // SDL reports each X press right after the window system's own event for it.
+  const bool found_key_up = event.type == SDL_KEYDOWN && x_press_found_key_up_;
+  if (event.type == SDL_KEYDOWN) x_press_found_key_up_ = false;
   if (pending_.size() >= kMaxPending) return;
   Arrival arrival;
   switch (event.type) {
-    case SDL_KEYDOWN: {
+    case SDL_KEYDOWN:
       arrival.kind = Arrival::Kind::press;
       arrival.key = event.key.keysym;
-      arrival.repeat = event.key.repeat != 0;
-      const auto code = static_cast<std::size_t>(event.key.keysym.scancode);
-      if (code < pressed_ms_.size()) {
-        if (arrival.repeat && event.key.timestamp - pressed_ms_[code] < kRepeatDelayMs) {
-          arrival.repeat = false;
-        }
-        if (!arrival.repeat) pressed_ms_[code] = event.key.timestamp;
-      }
+      arrival.repeat = event.key.repeat != 0 && !found_key_up;
       break;
-    }
     case SDL_KEYUP:
       // Kept only to mark where one keystroke ends, so that text arriving later on its own (from
       // an input method) is never taken for the typed text of an earlier press.

@@ -46,12 +46,10 @@ class KeyFeed {
  public:
   // The most events kept; a burst beyond this, far more than anyone types ahead, is dropped.
   static constexpr std::size_t kMaxPending = 128;
-  // A press that SDL marks as auto-repeat this soon after the key's last real press is a second
-  // real press: on X11, SDL takes a release and a new press of the same key within 2 ms for
-  // auto-repeat, and a keyboard's own repeat never starts this early.
-  static constexpr Uint32 kRepeatDelayMs = 50;
 
-  // Keeps a key press, key release or typed text; other events are ignored.
+  // Keeps a key press, key release or typed text, and learns from the window system's own key
+  // events (SDL_SYSWMEVENT) which presses SDL marks as auto-repeat wrongly; other events are
+  // ignored.
   void add(const SDL_Event& event);
 
   // Hands kept keystrokes to `input` for the wait described by `mode`: one key for a key poll;
@@ -71,8 +69,17 @@ class KeyFeed {
     std::string text;  // UTF-8 of a typed text
   };
 
+  // Reads a key press or release as the window system reported it.
+  void note_system_event(const SDL_SysWMmsg* message);
+
   std::deque<Arrival> pending_;
-  std::array<Uint32, SDL_NUM_SCANCODES> pressed_ms_{};  // each key's last real press
+  // On X11, SDL takes a key's release for auto-repeat when a press of the same key within 2 ms
+  // is among the events it has read, even behind other keys: it drops the release and marks
+  // that press as a repeat. Keys typed at once ("1" "1", or Enter "1" Enter) arrive just so,
+  // and so do a busy program's. The server's own auto-repeat sends presses without releases,
+  // so a press that finds its key up by the server's events is a new one.
+  std::array<bool, 256> x_key_down_{};  // each X key code: down by the server's events
+  bool x_press_found_key_up_ = false;   // the last X press, for the SDL press after it
 };
 
 }  // namespace desktop

@@ -89,7 +89,9 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
   if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ignore_wakeup_to_closed_window();
+    // The X server's own key events tell a second press of a key typed at once from
+    // auto-repeat, which SDL alone cannot (KeyFeed).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 
   SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};

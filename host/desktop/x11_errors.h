@@ -8,7 +8,8 @@ namespace desktop {
 // program (the close button, "1" at the end prompt), the window can be gone before the server
 // takes that message, and the server's BadWindow reply would make Xlib end the process with
 // exit code 1. This ignores exactly that error and hands every other one to the handler before
-// it. Does nothing where the program is not built for X11.
+// it. Called before SDL's video starts, so that SDL hands errors on to it and puts it back when
+// it shuts down. Does nothing where the program is not built for X11.
 void ignore_wakeup_to_closed_window();
 
 }  // namespace desktop

@@ -37,8 +37,8 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xwd xwininfo xprop xclock convert compare identify openbox wmctrl \
-            python3; do
+for tool in Xvfb xdotool xmodmap xwd xwininfo xprop xclock convert compare identify openbox \
+            wmctrl python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
 done
 
@@ -142,6 +142,41 @@ type_keys() {
   timeout 10 xdotool windowfocus --sync "$wid" key --delay 0 "$@" || fail "could not type $*"
 }
 
+# Holds KEY down a moment, then releases it and presses it again in one go, as xdotool does
+# when a busy machine stalls it between a key's press and release: the X server sends the
+# release and the new press together, which SDL takes for auto-repeat.
+press_again_at_once() {
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
+  timeout 10 python3 - "$1" <<'EOF' || fail "could not press $1 again at once"
+import ctypes, sys, time
+x11 = ctypes.CDLL('libX11.so.6')
+xtest = ctypes.CDLL('libXtst.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit('no display')
+code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(sys.argv[1].encode()))
+if code == 0:
+    sys.exit('no such key')
+xtest.XTestFakeKeyEvent(display, code, 1, 0)
+x11.XFlush(display)
+time.sleep(0.1)
+for down in (0, 1, 0):
+    xtest.XTestFakeKeyEvent(display, code, down, 0)
+x11.XSync(display, 0)
+x11.XCloseDisplay(display)
+EOF
+}
+
 # Waits for the program to end and checks its exit code.
 expect_exit() {
   local want=$1 i
@@ -223,6 +258,10 @@ case "$scenario" in
   fast_typing)
     # "1" at the menu and "1", "2" for the count at once: neither digit lost nor doubled.
     start_display 1400x1100
+    # The full-width digit gets a key of its own first. Left to xdotool, it is put on a spare
+    # key only while it is typed, and a program that reads the key press later (as a loaded
+    # machine makes it) finds the key bare again and no text on it.
+    xmodmap -e 'keycode any = UFF12' || fail "could not put the full-width digit on a key"
     start_drill
     type_keys 1 1 2
     reference 4 1 12
@@ -234,6 +273,10 @@ case "$scenario" in
     timeout 10 xdotool windowfocus --sync "$wid" type '２' ||
       fail "could not type a full-width digit"
     reference 7 1 12 '{BS}' 3 ２
+    expect_screen
+    # "4" pressed again at once after a short hold is two digits, not a repeat.
+    press_again_at_once 4
+    reference 9 1 12 '{BS}' 3 ２ 4 4
     expect_screen
     ;;
   typed_run)
