@@ -4,10 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh build
-cmake --preset release >/dev/null
+# The tests' packages are tools/check.sh's to install; this build leaves the tests out.
+cmake --preset release -DFACTOR_DRILL_TESTS=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)"
 if [ -x build/release/host/desktop/factor-drill ]; then
   exec build/release/host/desktop/factor-drill "$@"
 fi
-# Without the desktop program, show the menu screen as the headless replay sees it.
-exec build/release/host/headless/factor-drill-replay "$@"
+echo "run.sh: the desktop program was not built" >&2
+exit 1
