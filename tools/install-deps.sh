@@ -11,7 +11,7 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-c
 # valgrind, strace and GNU time for the figures in bench/.
 test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
            x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind strace
-           time)
+           time file)
 # Web: the WebAssembly compiler, and the browser and Node.js for the page tests. Node.js and npm
 # count as present when their commands are, whichever package brought them.
 web_pkgs=(emscripten chromium)
