@@ -15,28 +15,18 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
     0x777777, 0x7777FF, 0xFF7777, 0xFF77FF, 0x77FF77, 0x77FFFF, 0xFFFF77, 0xFFFFFF,
 };
 
-void draw_narrow(std::vector<std::uint8_t>& frame, int x0, int y0, std::uint8_t byte,
-                 std::uint8_t color) {
-  const auto& glyph = font::glyph8x16(byte);
-  for (int dy = 0; dy < 16; ++dy) {
-    const std::uint8_t bits = glyph[dy];
+// Draws a glyph of `width` dots per row (8 or 16, bit width - 1 leftmost) with its top-left
+// corner at (x0, y0); blank dots leave the frame as it is.
+template <typename Glyph>
+void draw_glyph(std::vector<std::uint8_t>& frame, int x0, int y0, const Glyph& glyph, int width,
+                std::uint8_t color) {
+  const unsigned top_bit = 1u << (width - 1);
+  for (std::size_t dy = 0; dy < glyph.size(); ++dy) {
+    const unsigned bits = glyph[dy];
     if (bits == 0) continue;
-    std::uint8_t* row = frame.data() + static_cast<std::size_t>(y0 + dy) * kWidthPx + x0;
-    for (int dx = 0; dx < 8; ++dx) {
-      if (bits & (0x80 >> dx)) row[dx] = color;
-    }
-  }
-}
-
-void draw_wide(std::vector<std::uint8_t>& frame, int x0, int y0, std::uint16_t code,
-               std::uint8_t color) {
-  const auto& glyph = font::glyph16x16(code);
-  for (int dy = 0; dy < 16; ++dy) {
-    const std::uint16_t bits = glyph[dy];
-    if (bits == 0) continue;
-    std::uint8_t* row = frame.data() + static_cast<std::size_t>(y0 + dy) * kWidthPx + x0;
-    for (int dx = 0; dx < 16; ++dx) {
-      if (bits & (0x8000 >> dx)) row[dx] = color;
+    std::uint8_t* row = frame.data() + (static_cast<std::size_t>(y0) + dy) * kWidthPx + x0;
+    for (int dx = 0; dx < width; ++dx) {
+      if (bits & (top_bit >> dx)) row[dx] = color;
     }
   }
 }
@@ -57,10 +47,10 @@ void compose(const Screen& screen, std::vector<std::uint8_t>& frame) {
       const int x0 = col * kCellWidthPx;
       if (c.part == CellPart::lead && col + 1 < kColumns) {
         const auto code = static_cast<std::uint16_t>(c.byte << 8 | screen.cell(col + 1, row).byte);
-        draw_wide(frame, x0, y0, code, c.color);
+        draw_glyph(frame, x0, y0, font::glyph16x16(code), 16, c.color);
         ++col;
       } else if (c.part == CellPart::single) {
-        draw_narrow(frame, x0, y0, c.byte, c.color);
+        draw_glyph(frame, x0, y0, font::glyph8x16(c.byte), 8, c.color);
       }
     }
   }
