@@ -1,0 +1,93 @@
+// Glyph dots and filled rectangles on a palette picture, clipped to the canvas.
+#include "runtime/paint.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt {
+namespace {
+
+Rect canvas_bounds(const Canvas& canvas) {
+  const Rect whole{0, 0, canvas.width_px, canvas.height_px};
+  return canvas.clip.empty() ? whole : intersect(canvas.clip, whole);
+}
+
+// Fills `rect`, already inside the canvas, row by row. Plain stores: a block of a magnified dot
+// is a few bytes wide, too short for a string instruction to pay off.
+void fill(const Canvas& canvas, const Rect& rect, std::uint8_t color) {
+  for (int y = rect.y_px; y < rect.y_px + rect.h_px; ++y) {
+    std::uint8_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride_px;
+    std::memset(row + rect.x_px, color, static_cast<std::size_t>(rect.w_px));
+  }
+}
+
+template <typename Row>
+Painted paint(const Canvas& canvas, std::span<const Row> rows, int x_px, int y_px, int mag_x,
+              int mag_y, std::uint8_t color) {
+  constexpr int kDots = 8 * sizeof(Row);
+  const Rect bounds = canvas_bounds(canvas);
+  Painted result;
+  for (std::size_t dy = 0; dy < rows.size(); ++dy) {
+    const unsigned bits = rows[dy];
+    const int top = y_px + static_cast<int>(dy) * mag_y;
+    for (int dot = 0; dot < kDots;) {
+      if (!(bits & (1u << (kDots - 1 - dot)))) {
+        ++dot;
+        continue;
+      }
+      const int first = dot;
+      while (dot < kDots && (bits & (1u << (kDots - 1 - dot)))) ++dot;
+      const Rect block{x_px + first * mag_x, top, (dot - first) * mag_x, mag_y};
+      const Rect inside = intersect(block, bounds);
+      if (!(inside == block)) result.clipped = true;
+      if (inside.empty()) continue;
+      fill(canvas, inside, color);
+      result.touched = unite(result.touched, inside);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.empty()) return b.empty() ? Rect{} : b;
+  if (b.empty()) return a;
+  const int left = std::min(a.x_px, b.x_px);
+  const int top = std::min(a.y_px, b.y_px);
+  const int right = std::max(a.x_px + a.w_px, b.x_px + b.w_px);
+  const int bottom = std::max(a.y_px + a.h_px, b.y_px + b.h_px);
+  return Rect{left, top, right - left, bottom - top};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x_px, b.x_px);
+  const int top = std::max(a.y_px, b.y_px);
+  const int right = std::min(a.x_px + a.w_px, b.x_px + b.w_px);
+  const int bottom = std::min(a.y_px + a.h_px, b.y_px + b.h_px);
+  if (right <= left || bottom <= top) return {};
+  return Rect{left, top, right - left, bottom - top};
+}
+
+Painted paint_glyph(const Canvas& canvas, std::span<const std::uint8_t> rows, int x_px, int y_px,
+                    int mag_x, int mag_y, std::uint8_t color) {
+  return paint(canvas, rows, x_px, y_px, mag_x, mag_y, color);
+}
+
+Painted paint_glyph(const Canvas& canvas, std::span<const std::uint16_t> rows, int x_px, int y_px,
+                    int mag_x, int mag_y, std::uint8_t color) {
+  return paint(canvas, rows, x_px, y_px, mag_x, mag_y, color);
+}
+
+Painted paint_rect(const Canvas& canvas, const Rect& rect, std::uint8_t color) {
+  Painted result;
+  if (rect.empty()) return result;
+  const Rect inside = intersect(rect, canvas_bounds(canvas));
+  result.clipped = !(inside == rect);
+  if (inside.empty()) return result;
+  fill(canvas, inside, color);
+  result.touched = inside;
+  return result;
+}
+
+}  // namespace rt
