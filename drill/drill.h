@@ -83,7 +83,7 @@ class Drill {
 
   rt::Runtime& rt_;
   Vars v_;
-  rt::ModuleControlBlock PvMCB{"FACTOR", &v_};
+  rt::ModuleControlBlock PvMCB{"FACTOR"};
 };
 
 }  // namespace drill

@@ -31,9 +31,11 @@ class KeyHost : public rt::Host {
     drill_ = &drill;
   }
 
-  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override {
-    check(wait, screen, input);
+  void present(const rt::Frame&, const rt::Rect&) override {}
+  bool pump(rt::Wait wait, rt::Input& input, int) override {
+    check(wait, input);
     if (!feeder_.feed(wait, input)) throw BytesSpent{};
+    return true;
   }
   void beep() override {}
   double clock_seconds() override { return kClockSeconds; }
@@ -52,7 +54,7 @@ class KeyHost : public rt::Host {
                   ", wait " + std::to_string(waits_) + ")"};
   }
 
-  void check(rt::Wait wait, const rt::Screen& screen, const rt::Input& input) {
+  void check(rt::Wait wait, const rt::Input& input) {
     if (wait == rt::Wait::none) {
       if (++statements_ > kMaxStatementsBetweenWaits) fail("no wait for a long run of statements");
     } else {
@@ -61,6 +63,7 @@ class KeyHost : public rt::Host {
       if (!input.empty()) fail("blocks for an event with keys queued");
     }
     if (!runtime_) return;
+    const rt::Screen& screen = runtime_->screen();
     if (runtime_->stack_depth() != 0) {
       fail(std::to_string(runtime_->stack_depth()) + " texts left on the operand stack");
     }

@@ -33,9 +33,14 @@ class LineHost : public rt::Host {
   // The field being typed into, or none between two inputs.
   void set_field(const Field* field) { field_ = field; }
 
-  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override {
-    if (field_) check(*field_, screen);
+  // The runtime whose screen the checks look at.
+  void watch(const rt::Runtime& runtime) { runtime_ = &runtime; }
+
+  void present(const rt::Frame&, const rt::Rect&) override {}
+  bool pump(rt::Wait wait, rt::Input& input, int) override {
+    if (field_ && runtime_) check(*field_, runtime_->screen());
     if (!feeder_.feed(wait, input)) throw BytesSpent{};
+    return true;
   }
   void beep() override {}
   double clock_seconds() override { return 0; }
@@ -72,6 +77,7 @@ class LineHost : public rt::Host {
   }
 
   Feeder feeder_;
+  const rt::Runtime* runtime_ = nullptr;
   const Field* field_ = nullptr;
   int exit_code_ = -1;
   std::string fault_;
@@ -168,6 +174,7 @@ std::string play_line(const std::uint8_t* data, std::size_t size) {
   KeyStream stream(data + 3, size - 3);
   LineHost host(stream);
   rt::Runtime runtime(host);
+  host.watch(runtime);
   try {
     const int code = runtime.run([&] { type_lines(runtime, host, data); });
     if (!host.fault().empty()) return "fault: " + host.fault();

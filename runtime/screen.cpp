@@ -14,33 +14,39 @@ void Screen::clear() {
   cells_.fill(TextCell{});
   cursor_col_ = 0;
   cursor_row_ = 0;
+  changed(Rect{0, 0, kWidthPx, kHeightPx});
   ++version_;
 }
 
-void Screen::set_pixel(int x_px, int y_px, std::uint8_t color) {
-  if (x_px < 0 || y_px < 0 || x_px >= kWidthPx || y_px >= kHeightPx) {
-    ++clipped_;
-    return;
-  }
-  pixels_[static_cast<std::size_t>(y_px) * kWidthPx + x_px] = color;
+Rect Screen::take_changes() {
+  const Rect taken = changes_;
+  changes_ = {};
+  return taken;
+}
+
+void Screen::painted(const Painted& result) {
+  if (result.clipped) ++clipped_;
+  if (result.touched.empty()) return;
+  changed(result.touched);
   ++version_;
 }
 
 void Screen::fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t color) {
-  const int left = std::max(0, std::min(x1_px, x2_px));
-  const int right = std::min(kWidthPx - 1, std::max(x1_px, x2_px));
-  const int top = std::max(0, std::min(y1_px, y2_px));
-  const int bottom = std::min(kHeightPx - 1, std::max(y1_px, y2_px));
-  if (left != std::min(x1_px, x2_px) || right != std::max(x1_px, x2_px) ||
-      top != std::min(y1_px, y2_px) || bottom != std::max(y1_px, y2_px)) {
-    ++clipped_;
-  }
-  if (left > right || top > bottom) return;  // wholly outside the picture
-  for (int y = top; y <= bottom; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
-    std::fill(row + left, row + right + 1, color);
-  }
-  ++version_;
+  // Corners in any order; the coordinates are saturated well inside int, so the sizes fit.
+  const int left = std::min(x1_px, x2_px);
+  const int top = std::min(y1_px, y2_px);
+  const Rect rect{left, top, std::max(x1_px, x2_px) - left + 1, std::max(y1_px, y2_px) - top + 1};
+  painted(paint_rect(canvas(), rect, color));
+}
+
+void Screen::paint_glyph(std::span<const std::uint8_t> rows, int x_px, int y_px, int mag_x,
+                         int mag_y, std::uint8_t color) {
+  painted(rt::paint_glyph(canvas(), rows, x_px, y_px, mag_x, mag_y, color));
+}
+
+void Screen::paint_glyph(std::span<const std::uint16_t> rows, int x_px, int y_px, int mag_x,
+                         int mag_y, std::uint8_t color) {
+  painted(rt::paint_glyph(canvas(), rows, x_px, y_px, mag_x, mag_y, color));
 }
 
 void Screen::locate(int col, int row) {
@@ -56,6 +62,7 @@ void Screen::show_cursor(bool visible, std::uint8_t color) {
 }
 
 void Screen::scroll_up() {
+  changed(Rect{0, 0, kWidthPx, kRows * kCellHeightPx});
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), TextCell{});
 }
@@ -76,10 +83,12 @@ void Screen::new_line() {
 void Screen::break_wide_character(int col, int row, bool keep_left) {
   TextCell& c = at(col, row);
   if (c.part == CellPart::lead && col + 1 < kColumns) {
+    changed(cell_rect(col + 1, row));
     TextCell& trail = at(col + 1, row);
     trail.byte = ' ';
     trail.part = CellPart::single;
   } else if (c.part == CellPart::trail && col > 0 && !keep_left) {
+    changed(cell_rect(col - 1, row));
     TextCell& lead = at(col - 1, row);
     lead.byte = ' ';
     lead.part = CellPart::single;
@@ -90,6 +99,7 @@ void Screen::put_cell(std::uint8_t byte, std::uint8_t color, CellPart part) {
   // The trail byte of a new character sits right of its own lead, which must stay.
   break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
   at(cursor_col_, cursor_row_) = TextCell{byte, color, true, part};
+  changed(cell_rect(cursor_col_, cursor_row_));
   if (++cursor_col_ == kColumns) new_line();
 }
 
@@ -115,6 +125,8 @@ void Screen::blank_to_end_of_row(std::uint8_t color) {
   for (int col = cursor_col_; col < kColumns; ++col) {
     at(col, cursor_row_) = TextCell{' ', color, true, CellPart::single};
   }
+  const Rect first = cell_rect(cursor_col_, cursor_row_);
+  changed(Rect{first.x_px, first.y_px, kWidthPx - first.x_px, kCellHeightPx});
   ++version_;
 }
 

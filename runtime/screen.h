@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "runtime/paint.h"
 
 namespace rt {
 
@@ -34,8 +37,14 @@ struct TextCell {
 // All cells of the text layer, row by row.
 using TextLayer = std::array<TextCell, kColumns * kRows>;
 
-// The picture and the text layer, with the text cursor. Every change bumps version(), so that a
-// host presents a frame only when something changed.
+// The pixels of text cell (col, row): 8 wide and 20 high.
+inline constexpr Rect cell_rect(int col, int row) {
+  return Rect{col * kCellWidthPx, row * kCellHeightPx, kCellWidthPx, kCellHeightPx};
+}
+
+// The picture and the text layer, with the text cursor. Every change bumps version(), and every
+// change to the picture or the text layer adds its pixels to changes(), so that the learner's
+// frame is redrawn only where something changed.
 class Screen {
  public:
   Screen();
@@ -46,10 +55,14 @@ class Screen {
   // Picture.
   std::uint8_t pixel(int x_px, int y_px) const { return pixels_[y_px * kWidthPx + x_px]; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  // Sets one pixel; coordinates outside the picture are ignored.
-  void set_pixel(int x_px, int y_px, std::uint8_t color);
   // Fills the rectangle between two corners, both included, clipped to the picture.
   void fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t color);
+  // Paints a glyph's set dots with its top-left corner at (x, y), each a mag_x by mag_y block,
+  // clipped to the picture (see paint_glyph).
+  void paint_glyph(std::span<const std::uint8_t> rows, int x_px, int y_px, int mag_x, int mag_y,
+                   std::uint8_t color);
+  void paint_glyph(std::span<const std::uint16_t> rows, int x_px, int y_px, int mag_x, int mag_y,
+                   std::uint8_t color);
 
   // Text layer.
   const TextCell& cell(int col, int row) const { return cells_[row * kColumns + col]; }
@@ -74,6 +87,10 @@ class Screen {
 
   // Counts every change to the picture, the text layer or the cursor.
   std::uint64_t version() const { return version_; }
+  // The pixels whose picture or text cells changed since take_changes() was last called (the
+  // cursor is not counted: the frame keeps track of its bar itself).
+  const Rect& changes() const { return changes_; }
+  Rect take_changes();
   // Counts the drawings that reached outside the picture and were clipped; the drill makes none.
   std::uint64_t clipped() const { return clipped_; }
 
@@ -82,6 +99,9 @@ class Screen {
   void put_cell(std::uint8_t byte, std::uint8_t color, CellPart part);
   void break_wide_character(int col, int row, bool keep_left);
   void scroll_up();
+  void changed(const Rect& rect) { changes_ = unite(changes_, rect); }
+  void painted(const Painted& result);
+  Canvas canvas() { return Canvas{pixels_.data(), kWidthPx, kHeightPx, kWidthPx, {}}; }
 
   std::vector<std::uint8_t> pixels_;
   TextLayer cells_{};
@@ -91,6 +111,7 @@ class Screen {
   std::uint8_t cursor_color_ = 7;
   std::uint64_t version_ = 0;
   std::uint64_t clipped_ = 0;
+  Rect changes_{0, 0, kWidthPx, kHeightPx};
 };
 
 }  // namespace rt

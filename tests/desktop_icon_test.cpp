@@ -7,6 +7,7 @@
 #include <set>
 
 #include "runtime/font.h"
+#include "tests/font_probe.h"
 #include "runtime/sjis.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(DesktopIcon, IsTheTitlesFirstCharacterInAFrame) {
   EXPECT_EQ(colors, (std::set<std::uint8_t>{0, 9, 14}));
   // Each dot of the glyph is a 3 x 3 block from (8, 8).
   const std::uint16_t code = sjis::from_unicode(U'因');
-  ASSERT_TRUE(font::has_glyph16x16(code));
+  ASSERT_TRUE(testing_font::has_glyph16x16(code));
   const auto& rows = font::glyph16x16(code);
   for (int dot_y = 0; dot_y < 16; ++dot_y) {
     for (int dot_x = 0; dot_x < 16; ++dot_x) {

@@ -66,28 +66,6 @@ TEST(DesktopPictureRect, KeepsTheShapeWithWholeScalesWherePossible) {
   }
 }
 
-TEST(DesktopChangedRect, BoundsEveryChangedPixel) {
-  const std::vector<std::uint8_t> blank(640 * 500, 0);
-  struct Case {
-    const char* name;
-    std::vector<std::pair<int, int>> changed;  // (x, y)
-    Rect expected;
-  };
-  const Case cases[] = {
-      {"nothing", {}, {}},
-      {"one pixel", {{10, 20}}, {10, 20, 1, 1}},
-      {"the corners", {{0, 0}, {639, 499}}, {0, 0, 640, 500}},
-      {"a cursor bar", {{80, 318}, {87, 318}, {80, 319}, {87, 319}}, {80, 318, 8, 2}},
-      {"two cells on two rows", {{300, 100}, {16, 260}}, {16, 100, 285, 161}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::uint8_t> after = blank;
-    for (const auto& [x, y] : c.changed) after[static_cast<std::size_t>(y * 640 + x)] = 7;
-    EXPECT_EQ(desktop::changed_rect(blank, after), c.expected) << c.name;
-  }
-  EXPECT_EQ(desktop::changed_rect({}, blank), (Rect{0, 0, 640, 500})) << "nothing shown yet";
-}
-
 // A picture with a different index at nearly every pixel, so that any misplaced pixel shows.
 std::vector<std::uint8_t> test_picture() {
   std::vector<std::uint8_t> picture(640 * 500);
@@ -122,7 +100,7 @@ TEST(DesktopDrawPicture, RepeatsEachPixelAsABlockAtWholeScales) {
   for (const Case& c : cases) {
     const int pitch = c.out_w + 3;  // rows wider than the output, as a surface's may be
     std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * c.out_h), kUntouched);
-    const Rect written = desktop::draw_picture(picture, colors, kBlack, out.data(), pitch,
+    const Rect written = desktop::draw_picture(picture.data(), colors, kBlack, out.data(), pitch,
                                                c.out_w, c.out_h, Rect{0, 0, 640, 500}, true);
     EXPECT_EQ(written, (Rect{0, 0, c.out_w, c.out_h}));
     int wrong = 0;
@@ -144,7 +122,7 @@ TEST(DesktopDrawPicture, DrawsOnlyTheChangedRegion) {
   const auto picture = test_picture();
   const auto colors = test_colors();
   std::vector<std::uint32_t> out(1280 * 1000, kUntouched);
-  const Rect written = desktop::draw_picture(picture, colors, kBlack, out.data(), 1280, 1280, 1000,
+  const Rect written = desktop::draw_picture(picture.data(), colors, kBlack, out.data(), 1280, 1280, 1000,
                                              Rect{80, 318, 8, 2}, false);
   EXPECT_EQ(written, (Rect{160, 636, 16, 4}));
   int drawn = 0;
@@ -159,7 +137,7 @@ TEST(DesktopDrawPicture, TakesTheNearestPixelWhenSmaller) {
   const auto colors = test_colors();
   // Half size: each output pixel is the picture pixel at the centre of its 2 x 2 block.
   std::vector<std::uint32_t> out(320 * 250, kUntouched);
-  desktop::draw_picture(picture, colors, kBlack, out.data(), 320, 320, 250, Rect{0, 0, 640, 500},
+  desktop::draw_picture(picture.data(), colors, kBlack, out.data(), 320, 320, 250, Rect{0, 0, 640, 500},
                         true);
   int wrong = 0;
   for (int y = 0; y < 250; ++y) {
@@ -170,7 +148,7 @@ TEST(DesktopDrawPicture, TakesTheNearestPixelWhenSmaller) {
   }
   EXPECT_EQ(wrong, 0);
   // No area, nothing drawn.
-  EXPECT_EQ(desktop::draw_picture(picture, colors, kBlack, out.data(), 320, 0, 0,
+  EXPECT_EQ(desktop::draw_picture(picture.data(), colors, kBlack, out.data(), 320, 0, 0,
                                   Rect{0, 0, 640, 500}, true),
             Rect{});
 }

@@ -139,7 +139,7 @@ TEST(ScreenChecksTest, AClippedDrawingIsFound) {
   clipped.fill_rect(-4, 10, 3, 12, 5);
   EXPECT_EQ(fuzz::screen_problem(clipped), "a drawing reached outside the picture");
   rt::Screen dot;
-  dot.set_pixel(rt::kWidthPx, 0, 5);
+  dot.fill_rect(rt::kWidthPx, 0, rt::kWidthPx, 0, 5);
   EXPECT_EQ(fuzz::screen_problem(dot), "a drawing reached outside the picture");
 }
 

@@ -30,9 +30,10 @@ class RecordingHost : public rt::Host {
   std::string fault;
   double clock = 4321.5;
 
-  void pump(rt::Wait wait, const rt::Screen&, rt::Input& input) override {
+  void present(const rt::Frame&, const rt::Rect&) override {}
+  bool pump(rt::Wait wait, rt::Input& input, int) override {
     pumps.push_back(wait);
-    if (wait == rt::Wait::none) return;
+    if (wait == rt::Wait::none) return true;
     if (script.empty()) throw ScriptEnded{};
     const std::string step = script.front();
     script.pop_front();
@@ -41,6 +42,7 @@ class RecordingHost : public rt::Host {
     } else {
       input.push_key(step);
     }
+    return true;
   }
   void beep() override { ++beeps; }
   double clock_seconds() override { return clock; }
@@ -307,7 +309,7 @@ TEST(RuntimeTest, ConversionsBeyondTheirRangeAreFaults) {
 
 TEST(RuntimeTest, FaultReportNamesTheModuleAndTheLastStatement) {
   RecordingHost host;
-  const rt::ModuleControlBlock mcb{"FACTOR", nullptr};
+  const rt::ModuleControlBlock mcb{"FACTOR"};
   const int code = run(host, [&](rt::Runtime& r) {
     r.PbSetMcbMain(mcb);
     r.PbSetMcb(mcb);
@@ -324,7 +326,7 @@ TEST(RuntimeTest, FaultReportNamesTheModuleAndTheLastStatement) {
 TEST(RuntimeTest, FaultFromAnOperationHasItsReasonOnTheNextLine) {
   RecordingHost host;
   const int code = run(host, [&](rt::Runtime& r) {
-    r.PbSetMcbMain({"FACTOR", nullptr});
+    r.PbSetMcbMain({"FACTOR"});
     r.PbSetCurLineDbg(400);
     r.PsRETURN();
   });

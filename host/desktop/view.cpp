@@ -33,35 +33,12 @@ Rect picture_rect(int out_w, int out_h) {
   return Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-Rect changed_rect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
-  constexpr std::size_t kPixels = std::size_t{rt::kWidthPx} * rt::kHeightPx;
-  if (before.size() != kPixels || after.size() != kPixels) {
-    return Rect{0, 0, rt::kWidthPx, rt::kHeightPx};
-  }
-  int top = rt::kHeightPx, bottom = -1, left = rt::kWidthPx, right = -1;
-  for (int y = 0; y < rt::kHeightPx; ++y) {
-    const std::uint8_t* a = before.data() + std::size_t{rt::kWidthPx} * y;
-    const std::uint8_t* b = after.data() + std::size_t{rt::kWidthPx} * y;
-    if (std::memcmp(a, b, rt::kWidthPx) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int first = 0;
-    while (a[first] == b[first]) ++first;
-    int last = rt::kWidthPx - 1;
-    while (a[last] == b[last]) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  if (bottom < 0) return {};
-  return Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-Rect draw_picture(const std::vector<std::uint8_t>& picture,
+Rect draw_picture(const std::uint8_t* picture,
                   const std::array<std::uint32_t, 16>& colors, std::uint32_t black,
                   std::uint32_t* pixels, int pitch_px, int out_w, int out_h, Rect region,
                   bool bars) {
   const Rect place = picture_rect(out_w, out_h);
-  if (place.w == 0 || picture.size() < std::size_t{rt::kWidthPx} * rt::kHeightPx) return {};
+  if (place.w == 0 || picture == nullptr) return {};
   const auto row_of = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch_px; };
   if (bars) {
     for (int y = 0; y < out_h; ++y) {

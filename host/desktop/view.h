@@ -26,17 +26,12 @@ int whole_scale_to_fit(int usable_w, int usable_h, int frame_w = 0, int frame_h 
 // fits with the picture's shape kept. An output with no area gives an empty rectangle.
 Rect picture_rect(int out_w, int out_h);
 
-// The smallest rectangle of the picture that holds every pixel in which two pictures of
-// kWidthPx x kHeightPx differ; empty when they are equal. Pictures of another size differ
-// everywhere.
-Rect changed_rect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after);
-
 // Draws `region` of the picture (kWidthPx x kHeightPx palette indices) into 32-bit pixels of an
 // output of `out_w` x `out_h` (`pitch_px` pixels a row), where picture_rect() places it, each
 // index as its entry of `colors`: a whole scale repeats each picture pixel as a block, a smaller
 // output takes the nearest one. With `bars`, the rest of the output is filled with `black`.
 // Returns the part of the output written.
-Rect draw_picture(const std::vector<std::uint8_t>& picture,
+Rect draw_picture(const std::uint8_t* picture,
                   const std::array<std::uint32_t, 16>& colors, std::uint32_t black,
                   std::uint32_t* pixels, int pitch_px, int out_w, int out_h, Rect region,
                   bool bars);

@@ -148,7 +148,7 @@ void Window::map_colors(const SDL_Surface& surface) {
   mapped_format_ = surface.format->format;
 }
 
-void Window::present(const std::vector<std::uint8_t>& picture, const Rect* changed) {
+void Window::present(const std::uint8_t* picture, const Rect* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||

@@ -29,7 +29,7 @@ class Window {
 
   // Shows the picture (kWidthPx x kHeightPx palette indices): only the `changed` part of it
   // when the window still shows the rest, or, with nullptr, all of it and the bars around it.
-  void present(const std::vector<std::uint8_t>& picture, const Rect* changed);
+  void present(const std::uint8_t* picture, const Rect* changed);
   // Switches between a window and the whole screen.
   void toggle_fullscreen();
   // Tells an input method where typing goes, as a text cell, so that its candidates appear

@@ -78,10 +78,12 @@ HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> cl
 HeadlessHost::HeadlessHost(KeySource keys, std::optional<double> clock_seconds)
     : keys_(std::move(keys)), clock_(clock_seconds) {}
 
-void HeadlessHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) {
-  if (wait == rt::Wait::none || !input.empty()) return;
+bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
+  // Keys arrive at once whenever the drill waits, so a wait never ends for the time and the
+  // line input's cursor is always seen shown.
+  if (wait == rt::Wait::none || !input.empty()) return true;
   ++waits_;
-  if (observer_) observer_(WaitView{waits_, wait, screen, beeps_});
+  if (observer_ && runtime_) observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_});
   const std::optional<ScriptKey> next = keys_();
   if (!next) throw KeysExhausted{};
   const ScriptKey& key = *next;
@@ -96,6 +98,7 @@ void HeadlessHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& inpu
       input.request_close();
       break;
   }
+  return true;
 }
 
 double HeadlessHost::clock_seconds() {
@@ -106,15 +109,20 @@ void HeadlessHost::program_ended(int, std::string_view fault_utf8) {
   fault_text_ = std::string(fault_utf8);
 }
 
-RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine) {
-  rt::Runtime runtime(host);
+RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine,
+              rt::RandomSource* random) {
+  rt::Random generator;
+  rt::Runtime runtime(host, random ? *random : generator);
+  host.attach(runtime);
+  RunResult result;
   try {
     const int code = runtime.run([&] { main_routine(runtime); });
-    if (!host.fault_text().empty()) return {RunResult::End::fault, code};
-    return {RunResult::End::exit, code};
+    result = {host.fault_text().empty() ? RunResult::End::exit : RunResult::End::fault, code};
   } catch (const KeysExhausted&) {
-    return {RunResult::End::keys, 3};
+    result = {RunResult::End::keys, 3};
   }
+  host.attach_none();
+  return result;
 }
 
 RunResult run_drill(HeadlessHost& host) {

@@ -32,7 +32,8 @@ struct WaitView {
   int number = 0;  // 1 for the first wait
   rt::Wait kind = rt::Wait::key;
   const rt::Screen& screen;
-  int beeps = 0;  // beeps so far
+  rt::Frame frame;  // the picture the learner sees
+  int beeps = 0;    // beeps so far
 };
 
 // Thrown from pump() when the drill waits and the script has no key left.
@@ -54,8 +55,16 @@ class HeadlessHost : public rt::Host {
   // Called at every wait, before the next key is given.
   void set_observer(Observer observer) { observer_ = std::move(observer); }
 
+  // The runtime whose screen the observer looks at; run() attaches the one it makes.
+  void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
+  void attach_none() {
+    runtime_ = nullptr;
+    frame_ = {};
+  }
+
   // The host's side of the runtime.
-  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override;
+  void present(const rt::Frame& frame, const rt::Rect&) override { frame_ = frame; }
+  bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
   void beep() override { ++beeps_; }
   double clock_seconds() override;
   void program_ended(int exit_code, std::string_view fault_utf8) override;
@@ -68,6 +77,8 @@ class HeadlessHost : public rt::Host {
  private:
   KeySource keys_;
   std::optional<double> clock_;
+  const rt::Runtime* runtime_ = nullptr;
+  rt::Frame frame_{};
   Observer observer_;
   int beeps_ = 0;
   int waits_ = 0;
@@ -81,8 +92,10 @@ struct RunResult {
   int exit_code = 0;
 };
 
-// Runs a main routine on a fresh runtime over `host` until it ends or the keys run out.
-RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine);
+// Runs a main routine on a fresh runtime over `host` until it ends or the keys run out; the
+// runtime draws its random values from `random` when one is given.
+RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine,
+              rt::RandomSource* random = nullptr);
 
 // Runs the drill itself.
 RunResult run_drill(HeadlessHost& host);

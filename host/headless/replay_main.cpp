@@ -122,22 +122,24 @@ int main(int argc, char** argv) {
       options.clock);
   LastWait last;
   bool write_failed = false;
-  std::vector<std::uint8_t> frame;
   host.set_observer([&](const headless::WaitView& view) {
     if (options.final_only) {
       last.number = view.number;
       last.kind = view.kind;
       last.beeps = view.beeps;
       last.text = view.screen.text_layer();
-      if (!options.png_dir.empty()) rt::compose(view.screen, last.frame);
+      if (!options.png_dir.empty()) {
+        last.frame.assign(view.frame.pixels, view.frame.pixels + rt::kWidthPx * rt::kHeightPx);
+      }
       return;
     }
     std::cout << headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
                                      view.number == 1)
               << "\n";
     if (!options.png_dir.empty() && !write_failed) {
-      rt::compose(view.screen, frame);
-      write_failed = !write_frame(options.png_dir, view.number, frame);
+      write_failed =
+          !write_frame(options.png_dir, view.number,
+                       {view.frame.pixels, view.frame.pixels + rt::kWidthPx * rt::kHeightPx});
     }
   });
 
