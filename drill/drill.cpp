@@ -22,15 +22,6 @@ Drill::Drill(rt::Runtime& runtime) : rt_(runtime) {}
 
 // --- The drill's forms of the runtime's calls ---
 
-void Drill::stmt(int line) {
-  rt_.PbCheckTrapMsg();
-  rt_.PbSetCurLineDbg(line);
-#ifdef FACTOR_DRILL_FAULT_LINE
-  // Test-only build: this statement fails, so that the fault report can be seen end to end.
-  if (line == FACTOR_DRILL_FAULT_LINE) rt_.PsRETURN();
-#endif
-}
-
 void Drill::clear_screen() {
   rt_.PsCLS(0, 0);
 }
@@ -131,7 +122,7 @@ void Drill::BAS_MAIN() {
     // The level key, compared with "1" to "4" in turn: anything else is dropped and the poll
     // goes on.
     for (bool chosen = false; !chosen;) {
-      key_wait(v_.II, 130);
+      key_wait(v_.II, kLineMenuKeyWait);
       for (int i = 0; i < 4 && !chosen; ++i) {
         stmt(150 + 10 * i);
         if (equals(v_.II, kLevels[i].key)) {
@@ -160,7 +151,7 @@ void Drill::BAS_MAIN() {
       stmt(250);
       locate(20, 15);
       print(" ", 2);
-      stmt(260);
+      stmt(kLineCountInput);
       rt_.PsINPUTs(0, 0);
       rt_.PsINPUT({rt::InputItem{&v_.NUM, 2}});
       stmt(270);
@@ -196,7 +187,7 @@ void Drill::BAS_MAIN() {
     locate(5, 23);
     print(t.end_prompt, 2);
     for (;;) {
-      key_wait(v_.D, 380);
+      key_wait(v_.D, kLineEndKeyWait);
       stmt(400);
       if (equals(v_.D, "1")) rt_.PsEND(0);
       stmt(410);
