@@ -62,6 +62,17 @@ class Drill {
   const Vars& vars() const { return v_; }
 
  private:
+  // The steps of the main routine, in its order:
+  // start-up, once: the window, a cleared screen, BAE and the colours;
+  void start_up();
+  // the menu and its key, which sets BAI and BAI1 from the key's row of the level table;
+  void menu();
+  // the count: seeds the generator, draws the large prompt and reads NUM until it is at least 1;
+  void count_prompt();
+  // the run: the captions, the level into IJ, then INT(NUM) exercises;
+  void run_exercises();
+  // the end prompt over the last board: returns on "9", ends the program on "1".
+  void end_prompt();
   // One exercise: the problem generator and the number board.
   void exercise();
   void generate();
