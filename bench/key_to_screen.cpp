@@ -20,17 +20,17 @@ using Clock = std::chrono::steady_clock;
 // What the drill does after a key, by the statement whose hand-over waited for it.
 std::string step_name(int line, const std::string& key, bool last_exercise) {
   switch (line) {
-    case 130:
+    case drill::kLineMenuKeyWait:
       return "menu key -> count prompt";
-    case 260:
+    case drill::kLineCountInput:
       return key == "\r" ? "Enter at the count -> first board and hint line"
                          : "digit at the count -> echo";
-    case 2130:
+    case drill::kLineHintKeyWait:
       return "hint key -> answer and continue prompt";
-    case 3010:
+    case drill::kLineContinueKeyWait:
       return last_exercise ? "last continue key -> end prompt"
                            : "continue key -> next board and hint line";
-    case 380:
+    case drill::kLineEndKeyWait:
       return "\"9\" at the end prompt -> menu";
     default:
       return "statement " + std::to_string(line);

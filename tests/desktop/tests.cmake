@@ -11,16 +11,11 @@ foreach(module IN ITEMS icon keyboard tone view)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endforeach()
 
-# A build of the program whose menu wait faults, so that the fault box can be seen and
-# dismissed. Made from the drill's own sources; never installed.
-get_target_property(drill_sources drill SOURCES)
-get_target_property(drill_dir drill SOURCE_DIR)
-list(TRANSFORM drill_sources PREPEND ${drill_dir}/)
-add_library(drill_faulting STATIC ${drill_sources})
-target_link_libraries(drill_faulting PUBLIC runtime)
-target_compile_definitions(drill_faulting PRIVATE FACTOR_DRILL_FAULT_LINE=130)
+# The program on the drill that faults at its menu, so that the fault box can be seen and
+# dismissed; never installed.
 add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
 target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting)
+get_target_property(fault_line drill_faulting FAULT_LINE)
 
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios
@@ -30,7 +25,7 @@ foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
-                   $<TARGET_FILE:factor-drill-faulting>)
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
   # SDL's D-Bus library keeps a buffer to the end; a sanitizer build is told it is not ours.
   set_tests_properties(desktop_window_${scenario} PROPERTIES TIMEOUT 90 LABELS desktop
     ENVIRONMENT

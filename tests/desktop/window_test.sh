@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the desktop program's real window under a virtual X display: what it shows, pixel for
 # pixel beside the replay tool's pictures, what typing with no delay does, and how it ends.
-#   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING
+#   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING FAULT_LINE
+# (FAULT_LINE: the statement at which FACTOR_DRILL_FAULTING faults, the number its report names.)
 # Each scenario starts its own Xvfb on a free display number (and openbox where it needs a window
 # manager), so scenarios run side by side. A failing scenario leaves its screenshots in
 # desktop-failures/SCENARIO under the folder it ran in.
@@ -11,6 +12,7 @@ scenario=$1
 drill=$2
 replay=$3
 faulting=$4
+fault_line=$5
 title='因数分解の練習'
 work=$(mktemp -d)
 evidence="$PWD/desktop-failures/$scenario"
@@ -376,7 +378,7 @@ case "$scenario" in
       sleep 0.1
     done
     [ -n "$box" ] || fail "no error box appeared"
-    grep -q '続行不可能なエラーが発生しました .* \[130行\]' "$work/drill.err" ||
+    grep -q "続行不可能なエラーが発生しました .* \\[${fault_line}行\\]" "$work/drill.err" ||
       fail "standard error does not hold the fault text before the box"
     timeout 10 xdotool windowfocus --sync "$box" key Return || fail "could not dismiss the box"
     expect_exit 1
