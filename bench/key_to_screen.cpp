@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     tokens.insert(tokens.end(), static_cast<std::size_t>(2 * exercises), "x");
     tokens.push_back(r + 1 < runs ? "9" : "1");
   }
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   if (!headless::parse_script(tokens, keys, error)) return 1;
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const rt::Runtime* runtime = nullptr;
   const drill::Drill* drill = nullptr;
   headless::HeadlessHost host(
-      [&]() -> std::optional<headless::ScriptKey> {
+      [&]() -> std::optional<headless::Arrival> {
         if (next == keys.size()) return std::nullopt;
         const drill::Vars& v = drill->vars();
         pending_step = step_name(runtime->current_line(), keys[next].text, v.I >= v.limit);

@@ -17,9 +17,9 @@ namespace testing_drill {
 
 // What one wait showed.
 struct Capture {
-  int number = 0;
+  std::uint64_t number = 0;
   rt::Wait kind = rt::Wait::key;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   rt::TextLayer text{};
   drill::Vars vars;
   int cursor_col = 0;
@@ -36,7 +36,7 @@ struct Session {
   std::vector<Capture> waits;
   headless::RunResult result;
   std::string fault;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
 };
 
 // Hands out chosen values in order, then those of a generator of its own with a fixed seed; the
@@ -69,7 +69,7 @@ struct PlayOptions {
 
 // Plays the key script (tokens as the replay tool takes them).
 inline Session play(const std::vector<std::string>& tokens, const PlayOptions& options = {}) {
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   if (!headless::parse_script(tokens, keys, error)) throw std::runtime_error(error);
   headless::HeadlessHost host(std::move(keys), options.clock);

@@ -31,7 +31,7 @@ Frame composed(const rt::Screen& s) {
 
 // Runs `steps` on a fresh runtime and gives back the screen they leave.
 rt::Screen run_steps(const std::function<void(rt::Runtime&)>& steps) {
-  headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+  headless::HeadlessHost host(std::vector<headless::Arrival>{});
   rt::Screen out;
   headless::run(host, [&](rt::Runtime& r) {
     steps(r);

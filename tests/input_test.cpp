@@ -79,7 +79,7 @@ TEST(InputTest, KeyPollTakesKeysInOrderAndPassesOverText) {
        0},
   };
   for (const auto& c : cases) {
-    headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+    headless::HeadlessHost host(std::vector<headless::Arrival>{});
     std::vector<std::string> got;
     std::vector<std::size_t> depths;
     std::size_t left = 99;

@@ -25,7 +25,7 @@ struct Seen {
 struct Typed {
   headless::RunResult result;
   float num = 0;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   std::vector<Seen> waits;
   Seen after;  // once the input has returned
 };
@@ -45,7 +45,7 @@ Seen look(const rt::Screen& s, int row) {
 // screen first.
 Typed type_line(const std::vector<std::string>& tokens, int col = 20, int row = 15,
                 void (*before)(rt::Screen&) = nullptr) {
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   EXPECT_TRUE(headless::parse_script(tokens, keys, error)) << error;
   headless::HeadlessHost host(std::move(keys));

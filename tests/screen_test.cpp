@@ -103,7 +103,7 @@ TEST(ScreenTest, LocateClampsToTheTextLayer) {
 TEST(ScreenTest, SeparatorTwoKeepsTheCursorZeroEndsTheLine) {
   const struct { int separator, want_col, want_row; } cases[] = {{2, 25, 15}, {0, 0, 16}};
   for (const auto& c : cases) {
-    headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+    headless::HeadlessHost host(std::vector<headless::Arrival>{});
     int col = -1;
     int row = -1;
     std::string after;

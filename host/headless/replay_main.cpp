@@ -32,9 +32,9 @@ int usage(const std::string& problem) {
 
 // What the last wait showed, kept in --final mode until the run ends.
 struct LastWait {
-  int number = 0;
+  std::uint64_t number = 0;
   rt::Wait kind = rt::Wait::key;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   rt::TextLayer text{};
   std::vector<std::uint8_t> frame;
 };
@@ -45,9 +45,10 @@ struct Options {
   bool final_only = false;
 };
 
-bool write_frame(const std::string& dir, int number, const std::vector<std::uint8_t>& frame) {
+bool write_frame(const std::string& dir, std::uint64_t number,
+                 const std::vector<std::uint8_t>& frame) {
   char name[32];
-  std::snprintf(name, sizeof name, "/wait-%04d.png", number);
+  std::snprintf(name, sizeof name, "/wait-%04llu.png", static_cast<unsigned long long>(number));
   if (headless::write_png(dir + name, rt::kWidthPx, rt::kHeightPx, frame, rt::palette())) {
     return true;
   }
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
       tokens.push_back(arg);
     }
   }
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   if (!headless::parse_script(tokens, keys, error)) return usage(error);
   // The key file is checked whole first, then read again token by token as the drill asks, so
@@ -98,24 +99,24 @@ int main(int argc, char** argv) {
   if (!keys_file.empty()) {
     file.open(keys_file, std::ios::binary);
     if (!file) return usage("cannot read " + keys_file);
-    std::vector<headless::ScriptKey> scratch;
+    std::vector<headless::Arrival> scratch;
     for (std::string token; file >> token; scratch.clear()) {
       if (!headless::parse_script({token}, scratch, error)) return usage(keys_file + ": " + error);
     }
     file.clear();
     file.seekg(0);
   }
-  std::deque<headless::ScriptKey> pending(keys.begin(), keys.end());
+  std::deque<headless::Arrival> pending(keys.begin(), keys.end());
   headless::HeadlessHost host(
-      [&]() -> std::optional<headless::ScriptKey> {
+      [&]() -> std::optional<headless::Arrival> {
         std::string token;
         while (pending.empty() && file.is_open() && file >> token) {
-          std::vector<headless::ScriptKey> more;
+          std::vector<headless::Arrival> more;
           headless::parse_script({token}, more, error);
           pending.insert(pending.end(), more.begin(), more.end());
         }
         if (pending.empty()) return std::nullopt;
-        headless::ScriptKey key = std::move(pending.front());
+        headless::Arrival key = std::move(pending.front());
         pending.pop_front();
         return key;
       },
