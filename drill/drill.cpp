@@ -16,6 +16,10 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}};
 
+// The keys that mean something at the menu and at the end prompt, for hosts with buttons.
+constexpr rt::KeyChoice kMenuKeys[] = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+constexpr rt::KeyChoice kEndKeys[] = {{"1", "終了"}, {"9", "メニュー"}};
+
 }  // namespace
 
 Drill::Drill(rt::Runtime& runtime) : rt_(runtime) {}
@@ -130,6 +134,7 @@ void Drill::menu() {
   stmt(120);
   locate(20, 14);
   print(t.menu_prompt, 0);
+  rt_.offer_keys({false, kMenuKeys});
   for (;;) {
     key_wait(v_.II, kLineMenuKeyWait);
     for (int i = 0; i < 4; ++i) {
@@ -204,6 +209,7 @@ void Drill::end_prompt() {
   stmt(370);
   locate(5, 23);
   print(t.end_prompt, 2);
+  rt_.offer_keys({false, kEndKeys});
   for (;;) {
     key_wait(v_.D, kLineEndKeyWait);
     stmt(400);

@@ -52,6 +52,7 @@ void Drill::ShowHint() {
   stmt(2120);
   locate(26, 13);
   print(t.hint_request, 2);
+  rt_.offer_keys({});
   key_wait(v_.X, kLineHintKeyWait);
   stmt(2150);
   color(6);
@@ -72,6 +73,7 @@ void Drill::WaitForKey() {
   stmt(3000);
   locate(3, 23);
   print(t.continue_prompt, 2);
+  rt_.offer_keys({});
   key_wait(v_.X, kLineContinueKeyWait);
   stmt(3030);
   locate(3, 23);

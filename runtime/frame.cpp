@@ -43,6 +43,7 @@ Rect FrameBuffer::cursor_bar(const Screen& screen, bool cursor_on) {
 
 Rect FrameBuffer::update(const Screen& screen, const Rect& changed, bool cursor_on) {
   const Rect bar = cursor_bar(screen, cursor_on);
+  screen_ = &screen;
   typing_col_ = screen.cursor_visible() ? screen.cursor_col() : -1;
   typing_row_ = screen.cursor_visible() ? screen.cursor_row() : -1;
   Rect region = drawn_ ? intersect(changed, kWhole) : kWhole;

@@ -25,6 +25,8 @@ struct Frame {
   // (an input method's candidates belong beside it); -1 when no cursor is up.
   int typing_col = -1;
   int typing_row = -1;
+  // The screen the picture was made of, for a host that puts it into words (read_screen).
+  const Screen* screen = nullptr;
 
   std::uint8_t pixel(int x_px, int y_px) const;
 };
@@ -40,7 +42,9 @@ class FrameBuffer {
   // that may differ from the frame before, empty when none do.
   Rect update(const Screen& screen, const Rect& changed, bool cursor_on);
 
-  Frame frame() const { return Frame{pixels_.data(), &palette(), typing_col_, typing_row_}; }
+  Frame frame() const {
+    return Frame{pixels_.data(), &palette(), typing_col_, typing_row_, screen_};
+  }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
  private:
@@ -53,6 +57,7 @@ class FrameBuffer {
   Rect bar_{};  // the cursor bar in the frame now
   int typing_col_ = -1;
   int typing_row_ = -1;
+  const Screen* screen_ = nullptr;
   bool drawn_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "runtime/frame.h"
 #include "runtime/paint.h"
+#include "runtime/reading.h"
 
 namespace rt {
 
@@ -34,6 +35,10 @@ class Host {
   // `wake_after_ms` is not negative, until that many milliseconds have passed; it returns false
   // only when it returns for the time. With Wait::none it never blocks.
   virtual bool pump(Wait wait, Input& input, int wake_after_ms) = 0;
+
+  // The keys that mean something at the drill's next key waits, stated before them, for a host
+  // that offers buttons for them; its texts last as long as the program. Other hosts ignore it.
+  virtual void offer_keys(const KeyOffer& offer) { static_cast<void>(offer); }
 
   // Sounds a short beep, or nothing where there is no sound.
   virtual void beep() = 0;

@@ -173,20 +173,7 @@ void Runtime::PsSYMBOL40(int, int, float x_px, float y_px, int mag_x, int mag_y,
   const std::string text = pop();
   const std::uint8_t c = palette_index(color);
   if (mag_x < 1 || mag_y < 1 || mag_x > 64 || mag_y > 64) return;
-  int x = to_px(x_px);
-  const int y = to_px(y_px);
-  // Each dot of a glyph becomes a mag_x by mag_y block; blank dots leave the picture as it is.
-  for (std::size_t i = 0; i < text.size() && x < kWidthPx; ++i) {
-    const auto b = static_cast<std::uint8_t>(text[i]);
-    if (sjis::is_lead(b) && i + 1 < text.size()) {
-      const auto code = static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[++i]));
-      screen_.paint_glyph(font::glyph16x16(code), x, y, mag_x, mag_y, c);
-      x += 16 * mag_x;
-    } else {
-      screen_.paint_glyph(font::glyph8x8(b), x, y, mag_x, mag_y, c);
-      x += 8 * mag_x;
-    }
-  }
+  screen_.print_symbols(text, to_px(x_px), to_px(y_px), mag_x, mag_y, c);
 }
 
 void Runtime::PsLINE(int, int, float x1_px, float y1_px, int, float x2_px, float y2_px, int color,

@@ -121,6 +121,11 @@ class Runtime {
   int PbFstInt(double x);
   float PbFstSng(double x);
 
+  // --- Prompts ---
+  // States which keys mean something at the next key waits, for hosts that offer buttons for
+  // them; changes nothing that the drill does or shows. Until the first, any key.
+  void offer_keys(const KeyOffer& offer) { host_.offer_keys(offer); }
+
   // --- Faults ---
   // Reports a fault with the module name and the last statement number, then ends the program
   // with exit code 1. `reason` (UTF-8) goes on the line after the standard text.

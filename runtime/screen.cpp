@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "runtime/font.h"
 #include "runtime/sjis.h"
 
 namespace rt {
@@ -12,6 +13,7 @@ Screen::Screen() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
 void Screen::clear() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   cells_.fill(TextCell{});
+  symbols_.clear();
   cursor_col_ = 0;
   cursor_row_ = 0;
   changed(Rect{0, 0, kWidthPx, kHeightPx});
@@ -47,6 +49,24 @@ void Screen::paint_glyph(std::span<const std::uint8_t> rows, int x_px, int y_px,
 void Screen::paint_glyph(std::span<const std::uint16_t> rows, int x_px, int y_px, int mag_x,
                          int mag_y, std::uint8_t color) {
   painted(rt::paint_glyph(canvas(), rows, x_px, y_px, mag_x, mag_y, color));
+}
+
+void Screen::print_symbols(std::string_view sjis, int x_px, int y_px, int mag_x, int mag_y,
+                           std::uint8_t color) {
+  int x = x_px;
+  for (std::size_t i = 0; i < sjis.size() && x < kWidthPx; ++i) {
+    const auto b = static_cast<std::uint8_t>(sjis[i]);
+    Symbol symbol{b, x, y_px, mag_x, mag_y, color, x_px};
+    if (sjis::is_lead(b) && i + 1 < sjis.size()) {
+      symbol.code = static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(sjis[++i]));
+      paint_glyph(font::glyph16x16(symbol.code), x, y_px, mag_x, mag_y, color);
+    } else {
+      paint_glyph(font::glyph8x8(b), x, y_px, mag_x, mag_y, color);
+    }
+    x += symbol.width_px();
+    if (symbols_.size() == kMaxSymbols) symbols_.erase(symbols_.begin());
+    symbols_.push_back(symbol);
+  }
 }
 
 void Screen::locate(int col, int row) {

@@ -24,6 +24,21 @@ inline constexpr int kGlyphTopPx = 2;
 // Which part of a character a text cell holds.
 enum class CellPart : std::uint8_t { single, lead, trail };
 
+// One character of magnified text as it was printed, for reading the screen aloud.
+struct Symbol {
+  std::uint16_t code = 0;  // Shift-JIS: the byte of a one-byte character, else lead << 8 | trail
+  int x_px = 0;            // top-left corner
+  int y_px = 0;
+  int mag_x = 1;  // each dot a mag_x by mag_y block
+  int mag_y = 1;
+  std::uint8_t color = 0;
+  int print_x_px = 0;  // where the print that drew it began
+
+  bool wide() const { return code > 0xFF; }
+  int width_px() const { return (wide() ? 16 : 8) * mag_x; }
+  int height_px() const { return (wide() ? 16 : 8) * mag_y; }
+};
+
 // One cell of the text layer.
 struct TextCell {
   std::uint8_t byte = ' ';           // Shift-JIS byte shown in this column
@@ -57,6 +72,14 @@ class Screen {
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // Fills the rectangle between two corners, both included, clipped to the picture.
   void fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t color);
+  // Prints Shift-JIS text magnified at (x, y): one-byte characters on the 8 x 8 grid, two-byte
+  // ones on 16 x 16, each dot a mag_x by mag_y block, glyph dots only; stops at the right edge.
+  void print_symbols(std::string_view sjis, int x_px, int y_px, int mag_x, int mag_y,
+                     std::uint8_t color);
+  // The magnified characters printed since the last clear, oldest first (at most kMaxSymbols:
+  // the newest).
+  static constexpr std::size_t kMaxSymbols = 1024;
+  const std::vector<Symbol>& symbols() const { return symbols_; }
   // Paints a glyph's set dots with its top-left corner at (x, y), each a mag_x by mag_y block,
   // clipped to the picture (see paint_glyph).
   void paint_glyph(std::span<const std::uint8_t> rows, int x_px, int y_px, int mag_x, int mag_y,
@@ -105,6 +128,7 @@ class Screen {
 
   std::vector<std::uint8_t> pixels_;
   TextLayer cells_{};
+  std::vector<Symbol> symbols_;
   int cursor_col_ = 0;
   int cursor_row_ = 0;
   bool cursor_visible_ = false;

@@ -100,7 +100,7 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
   if (blocking) {
     ++waits_;
     if (observer_ && runtime_) {
-      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_});
+      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_});
     }
   } else if (wait != rt::Wait::none) {
     return true;

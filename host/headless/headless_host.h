@@ -41,6 +41,7 @@ struct WaitView {
   const rt::Screen& screen;
   rt::Frame frame;          // the picture the learner sees
   std::uint64_t beeps = 0;  // beeps so far
+  rt::KeyOffer offer{};     // the keys that mean something at a key wait
 };
 
 // Thrown from pump() when the drill waits and the script has no key left.
@@ -78,6 +79,7 @@ class HeadlessHost : public rt::Host {
   // together with it; between statements only one meant for that moment is.
   void present(const rt::Frame& frame, const rt::Rect&) override { frame_ = frame; }
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
+  void offer_keys(const rt::KeyOffer& offer) override { offer_ = offer; }
   void beep() override { ++beeps_; }
   double clock_seconds() override;
   void program_ended(int exit_code, std::string_view fault_utf8) override;
@@ -100,6 +102,7 @@ class HeadlessHost : public rt::Host {
   std::optional<Arrival> pending_;
   const rt::Runtime* runtime_ = nullptr;
   rt::Frame frame_{};
+  rt::KeyOffer offer_{};
   Observer observer_;
   HandOverObserver hand_over_observer_;
   std::uint64_t beeps_ = 0;

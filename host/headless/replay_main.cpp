@@ -36,6 +36,7 @@ struct LastWait {
   rt::Wait kind = rt::Wait::key;
   std::uint64_t beeps = 0;
   rt::TextLayer text{};
+  rt::KeyOffer offer{};
   std::vector<std::uint8_t> frame;
 };
 
@@ -129,13 +130,14 @@ int main(int argc, char** argv) {
       last.kind = view.kind;
       last.beeps = view.beeps;
       last.text = view.screen.text_layer();
+      last.offer = view.offer;
       if (!options.png_dir.empty()) {
         last.frame.assign(view.frame.pixels, view.frame.pixels + rt::kWidthPx * rt::kHeightPx);
       }
       return;
     }
     std::cout << headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
-                                     view.number == 1)
+                                     view.number == 1, &view.offer)
               << "\n";
     if (!options.png_dir.empty() && !write_failed) {
       write_failed =
@@ -146,7 +148,9 @@ int main(int argc, char** argv) {
 
   const headless::RunResult result = headless::run_drill(host);
   if (options.final_only && last.number > 0) {
-    std::cout << headless::wait_json(last.number, last.kind, last.beeps, last.text, true) << "\n";
+    std::cout << headless::wait_json(last.number, last.kind, last.beeps, last.text, true,
+                                     &last.offer)
+              << "\n";
     if (!options.png_dir.empty())
       write_failed = !write_frame(options.png_dir, last.number, last.frame);
   }

@@ -8,29 +8,6 @@
 
 namespace headless {
 
-std::string row_text(const rt::TextLayer& text, int row) {
-  const auto cell = [&](int col) -> const rt::TextCell& { return text[row * rt::kColumns + col]; };
-  std::string out;
-  for (int col = 0; col < rt::kColumns; ++col) {
-    const rt::TextCell& c = cell(col);
-    if (c.part == rt::CellPart::lead && col + 1 < rt::kColumns &&
-        cell(col + 1).part == rt::CellPart::trail) {
-      const std::string pair{static_cast<char>(c.byte), static_cast<char>(cell(col + 1).byte)};
-      const std::string utf8 = sjis::to_utf8(pair);
-      if (utf8 != "  ") {
-        out += utf8;
-        ++col;
-        continue;
-      }
-    }
-    const char32_t cp = (c.part == rt::CellPart::single && c.byte >= 0x20 && c.byte != 0x7F)
-                            ? sjis::to_unicode(c.byte)
-                            : 0;
-    out += cp ? sjis::to_utf8(std::string(1, static_cast<char>(c.byte))) : " ";
-  }
-  return out;
-}
-
 std::string row_colors(const rt::TextLayer& text, int row) {
   const auto cell = [&](int col) -> const rt::TextCell& { return text[row * rt::kColumns + col]; };
   std::string out;
@@ -60,7 +37,7 @@ std::string json_string(std::string_view utf8) {
 }
 
 std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
-                      const rt::TextLayer& text, bool with_palette) {
+                      const rt::TextLayer& text, bool with_palette, const rt::KeyOffer* offer) {
   std::string out = "{\"wait\": " + std::to_string(number) + ", \"mode\": \"" +
                     (kind == rt::Wait::line ? "line" : "key") +
                     "\", \"beeps\": " + std::to_string(beeps);
@@ -72,6 +49,20 @@ std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
       out += buf;
     }
     out += "]";
+  }
+  if (offer && kind == rt::Wait::key) {
+    // The keys that mean something here: "any", or each with what it does.
+    if (offer->any_key) {
+      out += ", \"keys\": \"any\"";
+    } else {
+      out += ", \"keys\": [";
+      for (std::size_t i = 0; i < offer->keys.size(); ++i) {
+        if (i) out += ", ";
+        out += "{\"key\": " + json_string(offer->keys[i].key) +
+               ", \"meaning\": " + json_string(offer->keys[i].meaning) + "}";
+      }
+      out += "]";
+    }
   }
   out += ", \"rows\": [";
   for (int row = 0; row < rt::kRows; ++row) {
