@@ -29,8 +29,12 @@ const std::array<std::uint32_t, 16>& palette() {
   return kPalette;
 }
 
+const std::uint8_t* Frame::pixels() const {
+  return buffer->pixels().data();
+}
+
 std::uint8_t Frame::pixel(int x_px, int y_px) const {
-  return pixels[static_cast<std::size_t>(y_px) * kWidthPx + x_px];
+  return pixels()[static_cast<std::size_t>(y_px) * kWidthPx + x_px];
 }
 
 FrameBuffer::FrameBuffer() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
@@ -50,13 +54,20 @@ Rect FrameBuffer::update(const Screen& screen, const Rect& changed, bool cursor_
   // A moved, shown or hidden cursor redraws where its bar was and where it is now.
   if (!(bar == bar_)) region = unite(region, unite(bar_, bar));
   drawn_ = true;
-  if (region.empty()) return {};
-  compose(screen, region, bar);
   bar_ = bar;
+  stale_ = unite(stale_, region);
   return region;
 }
 
-void FrameBuffer::compose(const Screen& screen, const Rect& region, const Rect& bar) {
+const std::vector<std::uint8_t>& FrameBuffer::pixels() const {
+  if (!stale_.empty() && screen_ != nullptr) {
+    compose(*screen_, stale_, bar_);
+    stale_ = {};
+  }
+  return pixels_;
+}
+
+void FrameBuffer::compose(const Screen& screen, const Rect& region, const Rect& bar) const {
   const Canvas canvas{pixels_.data(), kWidthPx, kHeightPx, kWidthPx, region};
   for (int y = region.y_px; y < region.y_px + region.h_px; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * kWidthPx + region.x_px;

@@ -16,10 +16,15 @@ class Screen;
 // 4 green, 5 cyan, 6 yellow, 7 white, then 8 to 15 the same colours lighter (8 grey).
 const std::array<std::uint32_t, 16>& palette();
 
+class FrameBuffer;
+
 // A finished picture as a host shows it: kWidthPx x kHeightPx palette indices, top row first,
-// and the colours of the indices.
+// and the colours of the indices. The pixels are made when first asked for, so that a host that
+// never looks at them (a headless run that only reads the text) costs nothing; they are the
+// screen as it was at the last present, and are to be read before the drill draws again (in
+// present() or pump()).
 struct Frame {
-  const std::uint8_t* pixels = nullptr;
+  const FrameBuffer* buffer = nullptr;
   const std::array<std::uint32_t, 16>* colors = &palette();
   // The text cell where the line input's cursor stands, shown or blinked off: where typing goes
   // (an input method's candidates belong beside it); -1 when no cursor is up.
@@ -28,6 +33,7 @@ struct Frame {
   // The screen the picture was made of, for a host that puts it into words (read_screen).
   const Screen* screen = nullptr;
 
+  const std::uint8_t* pixels() const;
   std::uint8_t pixel(int x_px, int y_px) const;
 };
 
@@ -36,25 +42,26 @@ class FrameBuffer {
  public:
   FrameBuffer();
 
-  // Brings the frame up to date: `changed` is where the screen's picture or text layer changed
-  // since the last update (Screen::take_changes); the cursor bar is drawn where the screen puts
-  // it when it is visible and `cursor_on`. The first update draws everything. Returns the pixels
-  // that may differ from the frame before, empty when none do.
+  // Takes note of what changed: `changed` is where the screen's picture or text layer changed
+  // since the last update (Screen::take_changes); the cursor bar is to be drawn where the screen
+  // puts it when it is visible and `cursor_on`. The first update covers everything. Returns the
+  // pixels that may differ from the frame before, empty when none do; they are redrawn when the
+  // pixels are next asked for.
   Rect update(const Screen& screen, const Rect& changed, bool cursor_on);
 
-  Frame frame() const {
-    return Frame{pixels_.data(), &palette(), typing_col_, typing_row_, screen_};
-  }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  Frame frame() const { return Frame{this, &palette(), typing_col_, typing_row_, screen_}; }
+  // The frame's pixels, redrawn first where they are out of date.
+  const std::vector<std::uint8_t>& pixels() const;
 
  private:
   // Where the cursor bar is drawn, empty when it is not.
   static Rect cursor_bar(const Screen& screen, bool cursor_on);
   // Redraws `region` from the screen.
-  void compose(const Screen& screen, const Rect& region, const Rect& bar);
+  void compose(const Screen& screen, const Rect& region, const Rect& bar) const;
 
-  std::vector<std::uint8_t> pixels_;
-  Rect bar_{};  // the cursor bar in the frame now
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable Rect stale_{};  // what is still to be redrawn
+  Rect bar_{};            // the cursor bar as the frame is to show it
   int typing_col_ = -1;
   int typing_row_ = -1;
   const Screen* screen_ = nullptr;

@@ -11,7 +11,14 @@ namespace rt {
 Screen::Screen() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
 
 void Screen::clear() {
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  for (int y = 0; y < kHeightPx; ++y) {
+    Span& span = drawn_[static_cast<std::size_t>(y)];
+    if (span.left < span.right) {
+      std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
+      std::fill(row + span.left, row + span.right, std::uint8_t{0});
+    }
+    span = Span{kWidthPx, 0};
+  }
   cells_.fill(TextCell{});
   symbols_.clear();
   cursor_col_ = 0;
@@ -29,6 +36,12 @@ Rect Screen::take_changes() {
 void Screen::painted(const Painted& result) {
   if (result.clipped) ++clipped_;
   if (result.touched.empty()) return;
+  const Rect& t = result.touched;
+  for (int y = t.y_px; y < t.y_px + t.h_px; ++y) {
+    Span& span = drawn_[static_cast<std::size_t>(y)];
+    span.left = std::min(span.left, static_cast<std::int16_t>(t.x_px));
+    span.right = std::max(span.right, static_cast<std::int16_t>(t.x_px + t.w_px));
+  }
   changed(result.touched);
   ++version_;
 }

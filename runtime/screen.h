@@ -136,6 +136,13 @@ class Screen {
   std::uint64_t version_ = 0;
   std::uint64_t clipped_ = 0;
   Rect changes_{0, 0, kWidthPx, kHeightPx};
+  // Of each pixel row, the columns drawn in since the last clear (left, right + 1), so that a
+  // clear wipes only those: a board leaves most rows untouched.
+  struct Span {
+    std::int16_t left = 0;
+    std::int16_t right = kWidthPx;
+  };
+  std::array<Span, kHeightPx> drawn_{};
 };
 
 }  // namespace rt

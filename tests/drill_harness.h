@@ -87,7 +87,7 @@ inline Session play(const std::vector<std::string>& tokens, const PlayOptions& o
     c.cursor_row = view.screen.cursor_row();
     c.text_color = runtime_seen->text_color();
     if (options.frames) {
-      c.frame.assign(view.frame.pixels, view.frame.pixels + rt::kWidthPx * rt::kHeightPx);
+      c.frame.assign(view.frame.pixels(), view.frame.pixels() + rt::kWidthPx * rt::kHeightPx);
     }
     session.waits.push_back(std::move(c));
   });

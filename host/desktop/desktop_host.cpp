@@ -84,16 +84,16 @@ void DesktopHost::present(const rt::Frame& frame, const rt::Rect& changed) {
 }
 
 std::uint64_t DesktopHost::show_when_due(std::uint64_t now_ms) {
-  if (frame_.pixels == nullptr || (!must_show_all_ && unshown_.empty())) return 0;
+  if (frame_.buffer == nullptr || (!must_show_all_ && unshown_.empty())) return 0;
   const std::uint64_t due_ms = shown_ ? shown_ms_ + static_cast<std::uint64_t>(refresh_ms_) : 0;
   if (now_ms < due_ms) return due_ms;
   // Only what changed goes to the display: a blink of the cursor is a few hundred pixels, not
   // the whole window.
   if (must_show_all_) {
-    window_->present(frame_.pixels, nullptr);
+    window_->present(frame_.pixels(), nullptr);
   } else {
     const Rect changed{unshown_.x_px, unshown_.y_px, unshown_.w_px, unshown_.h_px};
-    window_->present(frame_.pixels, &changed);
+    window_->present(frame_.pixels(), &changed);
   }
   unshown_ = {};
   must_show_all_ = false;

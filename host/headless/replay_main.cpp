@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
       last.text = view.screen.text_layer();
       last.offer = view.offer;
       if (!options.png_dir.empty()) {
-        last.frame.assign(view.frame.pixels, view.frame.pixels + rt::kWidthPx * rt::kHeightPx);
+        last.frame.assign(view.frame.pixels(), view.frame.pixels() + rt::kWidthPx * rt::kHeightPx);
       }
       return;
     }
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     if (!options.png_dir.empty() && !write_failed) {
       write_failed =
           !write_frame(options.png_dir, view.number,
-                       {view.frame.pixels, view.frame.pixels + rt::kWidthPx * rt::kHeightPx});
+                       {view.frame.pixels(), view.frame.pixels() + rt::kWidthPx * rt::kHeightPx});
     }
   });
 

@@ -101,7 +101,7 @@ void WebHost::present(const rt::Frame& frame, const rt::Rect& changed) {
   }
   rgba_.resize(static_cast<std::size_t>(rt::kWidthPx) * rt::kHeightPx);
   // Plain pointers, so that the compiler need not reload the vectors' storage at every pixel.
-  const std::uint8_t* from = frame.pixels;
+  const std::uint8_t* from = frame.pixels();
   std::uint32_t* to = rgba_.data();
   const std::size_t end = static_cast<std::size_t>(end_row) * rt::kWidthPx;
   for (std::size_t i = static_cast<std::size_t>(first_row) * rt::kWidthPx; i < end; ++i) {
