@@ -47,7 +47,7 @@ for path in "${packaged[@]}"; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libc6 libstdc++6; do
+for lib in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
     fail "the package does not depend on $lib"
 done
