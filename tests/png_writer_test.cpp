@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -14,37 +13,13 @@
 
 #include "runtime/frame.h"
 #include "tests/png_read.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test, removed afterwards.
-class PngWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ =
-        fs::temp_directory_path() / ("png-writer-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  // The names in the folder, hidden ones (a temporary file left behind) included.
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      out.push_back(entry.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
-  fs::path dir_;
-};
+using PngWriterTest = scratch::FolderTest;
 
 // A screen-sized picture like the drill's: bands of every colour, with a few dots of noise.
 std::vector<std::uint8_t> screen_like(int width_px, int height_px) {
@@ -193,9 +168,7 @@ TEST_F(PngWriterTest, ASymbolicLinkAtTheTargetIsReplacedNotFollowed) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / name))) << name;
     EXPECT_EQ(png_read::read(path(name))->indices, pixels) << name;
   }
-  std::ifstream victim(dir_ / "victim");
-  const std::string kept((std::istreambuf_iterator<char>(victim)), {});
-  EXPECT_EQ(kept, "precious");
+  EXPECT_EQ(contents(dir_ / "victim"), "precious");
   EXPECT_EQ(names(), (std::vector<std::string>{"dangling.png", "linked.png", "victim"}));
 }
 

@@ -1,7 +1,7 @@
 // factor-drill-replay's pictures as files: each is whole or absent when the disk fills up, and a
 // symbolic link planted at a picture's name is replaced, never followed.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/png_read.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -37,24 +38,7 @@ echo ulimit >"$dir/mode"
 (ulimit -f 2; "$@" --png "$dir/pictures" >/dev/null 2>"$dir/stderr"; echo $? >"$dir/status")
 )";
 
-class ReplayPngTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ =
-        fs::temp_directory_path() / ("replay-png-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string read(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
-
-  fs::path dir_;
-};
+using ReplayPngTest = scratch::FolderTest;
 
 // The keys of level 4 with 9 exercises, played through: about 40 waits, 1 to 4 KB a picture.
 std::string long_run() {
@@ -69,36 +53,34 @@ TEST_F(ReplayPngTest, OnAFullDiskEachPictureIsWholeOrAbsent) {
   const std::string command = "bash " + script + " " + dir_.string() + " 12 " +
                               FACTOR_DRILL_REPLAY + " --clock 100" + long_run();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string mode = read(dir_ / "mode");
+  const std::string mode = contents(dir_ / "mode");
   SCOPED_TRACE("on a disk made with " + mode);
-  const int status = std::atoi(read(dir_ / "status").c_str());
+  const int status = std::atoi(contents(dir_ / "status").c_str());
   EXPECT_NE(status, 0);
   EXPECT_NE(status, 2);
   EXPECT_NE(status, 3);
-  const std::string said = read(dir_ / "stderr");
+  const std::string said = contents(dir_ / "stderr");
   const std::string reason = mode == "tmpfs\n" ? "No space left on device" : "File too large";
   EXPECT_NE(said.find("factor-drill-replay: cannot write "), std::string::npos) << said;
   EXPECT_NE(said.find("/wait-"), std::string::npos) << said;
   EXPECT_NE(said.find(reason), std::string::npos) << said;
 
   // Whole pictures for the first waits, then none: the tool stops writing at the first failure.
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_ / "pictures")) {
-    names.insert(entry.path().filename().string());
-  }
-  for (std::size_t n = 1; n <= names.size(); ++n) {
+  const std::vector<std::string> listed = names("pictures");
+  const std::set<std::string> left(listed.begin(), listed.end());
+  for (std::size_t n = 1; n <= left.size(); ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "wait-%04zu.png", n);
-    ASSERT_TRUE(names.count(name)) << name << " is missing among " << names.size();
+    ASSERT_TRUE(left.count(name)) << name << " is missing among " << left.size();
     const auto picture = png_read::read((dir_ / "pictures" / name).string());
     ASSERT_TRUE(picture) << name << " is not a whole PNG";
     EXPECT_EQ(picture->width_px, 640);
     EXPECT_EQ(picture->height_px, 500);
   }
   if (mode == "tmpfs\n") {
-    EXPECT_GE(names.size(), 1u);
+    EXPECT_GE(left.size(), 1u);
   }
-  EXPECT_LT(names.size(), 30u);
+  EXPECT_LT(left.size(), 30u);
 }
 
 TEST_F(ReplayPngTest, ALinkPlantedAtAPictureLeavesItsTargetUntouched) {
@@ -109,7 +91,7 @@ TEST_F(ReplayPngTest, ALinkPlantedAtAPictureLeavesItsTargetUntouched) {
   const std::string command = std::string(FACTOR_DRILL_REPLAY) + " --clock 100 --png " +
                               pictures.string() + " 3 2 {Enter} x >/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
-  EXPECT_EQ(read(dir_ / "victim"), "precious");
+  EXPECT_EQ(contents(dir_ / "victim"), "precious");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pictures / "wait-0001.png")));
   const auto picture = png_read::read((pictures / "wait-0001.png").string());
   ASSERT_TRUE(picture);
