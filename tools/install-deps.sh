@@ -3,9 +3,9 @@
 #   usage: tools/install-deps.sh [build|test|web|all]   (default: build)
 set -euo pipefail
 
-# Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, Python for the
-# table generator.
-build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-config)
+# Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, libpng for the
+# replay tool's pictures and the icons, Python for the table generator.
+build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpng-dev pkg-config)
 # Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
 # under a virtual display, what checks the installed menu entry and the Debian package, and
 # valgrind, strace and GNU time for the figures in bench/.

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "host/desktop/icon.h"
 #include "host/desktop/x11_errors.h"
+#include "host/icon/icon.h"
 #include "runtime/frame.h"
 #include "runtime/screen.h"
 
@@ -45,8 +45,10 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
 }
 
+// The window's icon, the menus' drawing at 64 px.
 void set_icon(SDL_Window* window) {
-  const std::vector<std::uint8_t> indices = icon_indices();
+  constexpr int kIconSizePx = 64;
+  const std::vector<std::uint8_t> indices = icon::draw(kIconSizePx);
   std::vector<std::uint32_t> pixels(indices.size());
   const auto& palette = rt::palette();
   std::transform(indices.begin(), indices.end(), pixels.begin(),

@@ -1,5 +1,6 @@
 // factor-drill-replay: runs the drill with no window from a key script and prints the screen at
 // every wait as one JSON line.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/headless/png.h"
 #include "host/headless/snapshot.h"
+#include "host/png/png_writer.h"
 #include "runtime/frame.h"
 
 namespace {
@@ -50,16 +51,23 @@ bool write_frame(const std::string& dir, std::uint64_t number,
                  const std::vector<std::uint8_t>& frame) {
   char name[32];
   std::snprintf(name, sizeof name, "/wait-%04llu.png", static_cast<unsigned long long>(number));
-  if (headless::write_png(dir + name, rt::kWidthPx, rt::kHeightPx, frame, rt::palette())) {
+  std::string error;
+  if (png_writer::write_png(dir + name, {rt::kWidthPx, rt::kHeightPx, frame, &rt::palette()},
+                            error)) {
     return true;
   }
-  std::cerr << "factor-drill-replay: cannot write " << dir << name << "\n";
+  std::cerr << "factor-drill-replay: " << error << "\n";
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which is reported, instead
+  // of the signal ending the program with a picture half written.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   Options options;
   std::vector<std::string> tokens;
   std::string keys_file;

@@ -3,7 +3,7 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-foreach(module IN ITEMS icon keyboard tone view)
+foreach(module IN ITEMS keyboard tone view)
   set(name desktop_${module}_test)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
   target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
