@@ -37,7 +37,7 @@ std::uint8_t Frame::pixel(int x_px, int y_px) const {
   return pixels()[static_cast<std::size_t>(y_px) * kWidthPx + x_px];
 }
 
-FrameBuffer::FrameBuffer() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
+FrameBuffer::FrameBuffer() = default;
 
 Rect FrameBuffer::cursor_bar(const Screen& screen, bool cursor_on) {
   if (!screen.cursor_visible() || !cursor_on) return {};
@@ -60,6 +60,8 @@ Rect FrameBuffer::update(const Screen& screen, const Rect& changed, bool cursor_
 }
 
 const std::vector<std::uint8_t>& FrameBuffer::pixels() const {
+  // The picture is made only once a host asks for it, so that one that never does pays nothing.
+  if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0);
   if (!stale_.empty() && screen_ != nullptr) {
     compose(*screen_, stale_, bar_);
     stale_ = {};

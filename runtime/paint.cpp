@@ -12,12 +12,16 @@ Rect canvas_bounds(const Canvas& canvas) {
   return canvas.clip.empty() ? whole : intersect(canvas.clip, whole);
 }
 
-// Fills `rect`, already inside the canvas, row by row. Plain stores: a block of a magnified dot
-// is a few bytes wide, too short for a string instruction to pay off.
+// Fills `rect`, already inside the canvas, row by row. Plain stores, eight bytes at a time where
+// they fit: a block of a magnified dot is a few bytes wide, too short for memset's start-up (or a
+// string instruction) to pay off.
 void fill(const Canvas& canvas, const Rect& rect, std::uint8_t color) {
+  const std::uint64_t eight = 0x0101010101010101ull * color;
   for (int y = rect.y_px; y < rect.y_px + rect.h_px; ++y) {
-    std::uint8_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride_px;
-    std::memset(row + rect.x_px, color, static_cast<std::size_t>(rect.w_px));
+    std::uint8_t* p = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride_px + rect.x_px;
+    std::uint8_t* const end = p + rect.w_px;
+    for (; end - p >= 8; p += 8) std::memcpy(p, &eight, 8);
+    for (; p < end; ++p) *p = color;
   }
 }
 
@@ -26,7 +30,36 @@ Painted paint(const Canvas& canvas, std::span<const Row> rows, int x_px, int y_p
               int mag_y, std::uint8_t color) {
   constexpr int kDots = 8 * sizeof(Row);
   const Rect bounds = canvas_bounds(canvas);
+  const Rect glyph{x_px, y_px, kDots * mag_x, static_cast<int>(rows.size()) * mag_y};
   Painted result;
+  if (intersect(glyph, bounds) == glyph) {
+    // Wholly inside, as every glyph the drill draws is: no block needs clipping, and what was
+    // touched is the span of the set dots.
+    int first_dot = kDots, last_dot = -1, first_row = -1, last_row = -1;
+    for (std::size_t dy = 0; dy < rows.size(); ++dy) {
+      const unsigned bits = rows[dy];
+      if (bits == 0) continue;
+      if (first_row < 0) first_row = static_cast<int>(dy);
+      last_row = static_cast<int>(dy);
+      const int top = y_px + static_cast<int>(dy) * mag_y;
+      for (int dot = 0; dot < kDots;) {
+        if (!(bits & (1u << (kDots - 1 - dot)))) {
+          ++dot;
+          continue;
+        }
+        const int first = dot;
+        while (dot < kDots && (bits & (1u << (kDots - 1 - dot)))) ++dot;
+        fill(canvas, Rect{x_px + first * mag_x, top, (dot - first) * mag_x, mag_y}, color);
+        first_dot = std::min(first_dot, first);
+        last_dot = std::max(last_dot, dot - 1);
+      }
+    }
+    if (last_row >= 0) {
+      result.touched = Rect{x_px + first_dot * mag_x, y_px + first_row * mag_y,
+                            (last_dot - first_dot + 1) * mag_x, (last_row - first_row + 1) * mag_y};
+    }
+    return result;
+  }
   for (std::size_t dy = 0; dy < rows.size(); ++dy) {
     const unsigned bits = rows[dy];
     const int top = y_px + static_cast<int>(dy) * mag_y;

@@ -61,14 +61,17 @@ char* write_row(char* p, const rt::TextLayer& text, int row) {
     }
     return table;
   }();
-  static const auto pairs = std::make_unique<std::array<CellText, 65536>>();
+  // Two-byte characters by lead byte, a table of trail bytes made for each lead that comes up.
+  static std::array<std::unique_ptr<std::array<CellText, 256>>, 256> pairs;
   const rt::TextCell* cells = text.data() + row * rt::kColumns;
   *p++ = '"';
   for (int col = 0; col < rt::kColumns; ++col) {
     const rt::TextCell& c = cells[col];
     if (c.part == rt::CellPart::lead && col + 1 < rt::kColumns &&
         cells[col + 1].part == rt::CellPart::trail) {
-      CellText& pair = (*pairs)[static_cast<std::size_t>(c.byte << 8 | cells[col + 1].byte)];
+      auto& trails = pairs[c.byte];
+      if (!trails) trails = std::make_unique<std::array<CellText, 256>>();
+      CellText& pair = (*trails)[cells[col + 1].byte];
       if (!pair.known) {
         pair = cell_text(
             std::string{static_cast<char>(c.byte), static_cast<char>(cells[col + 1].byte)});
