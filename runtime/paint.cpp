@@ -21,6 +21,10 @@ void fill(const Canvas& canvas, const Rect& rect, std::uint8_t color) {
     std::uint8_t* p = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride_px + rect.x_px;
     std::uint8_t* const end = p + rect.w_px;
     for (; end - p >= 8; p += 8) std::memcpy(p, &eight, 8);
+    if (end - p >= 4) {
+      std::memcpy(p, &eight, 4);
+      p += 4;
+    }
     for (; p < end; ++p) *p = color;
   }
 }
@@ -39,9 +43,14 @@ Painted paint(const Canvas& canvas, std::span<const Row> rows, int x_px, int y_p
     for (std::size_t dy = 0; dy < rows.size(); ++dy) {
       const unsigned bits = rows[dy];
       if (bits == 0) continue;
+      // Rows alike, as a vertical stroke's are, are filled as one block.
+      std::size_t alike = 1;
+      while (dy + alike < rows.size() && rows[dy + alike] == bits) ++alike;
       if (first_row < 0) first_row = static_cast<int>(dy);
-      last_row = static_cast<int>(dy);
+      last_row = static_cast<int>(dy + alike - 1);
       const int top = y_px + static_cast<int>(dy) * mag_y;
+      const int height = static_cast<int>(alike) * mag_y;
+      dy += alike - 1;
       for (int dot = 0; dot < kDots;) {
         if (!(bits & (1u << (kDots - 1 - dot)))) {
           ++dot;
@@ -49,7 +58,7 @@ Painted paint(const Canvas& canvas, std::span<const Row> rows, int x_px, int y_p
         }
         const int first = dot;
         while (dot < kDots && (bits & (1u << (kDots - 1 - dot)))) ++dot;
-        fill(canvas, Rect{x_px + first * mag_x, top, (dot - first) * mag_x, mag_y}, color);
+        fill(canvas, Rect{x_px + first * mag_x, top, (dot - first) * mag_x, height}, color);
         first_dot = std::min(first_dot, first);
         last_dot = std::max(last_dot, dot - 1);
       }

@@ -95,6 +95,7 @@ void Screen::show_cursor(bool visible, std::uint8_t color) {
 }
 
 void Screen::scroll_up() {
+  ++scrolls_;
   changed(Rect{0, 0, kWidthPx, kRows * kCellHeightPx});
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), TextCell{});
@@ -132,11 +133,15 @@ void Screen::put_cell(std::uint8_t byte, std::uint8_t color, CellPart part) {
   // The trail byte of a new character sits right of its own lead, which must stay.
   break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
   at(cursor_col_, cursor_row_) = TextCell{byte, color, true, part};
-  changed(cell_rect(cursor_col_, cursor_row_));
   if (++cursor_col_ == kColumns) new_line();
 }
 
 void Screen::write_text(std::string_view text, std::uint8_t color) {
+  // The cells written are marked as changed once, as the span from the first to the cursor after
+  // the last: on one row just those cells, over several rows (or a scroll) the rows whole.
+  const int first_col = cursor_col_;
+  const int first_row = cursor_row_;
+  const std::uint64_t scrolls = scrolls_;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (sjis::is_lead(b) && i + 1 < text.size()) {
@@ -149,6 +154,14 @@ void Screen::write_text(std::string_view text, std::uint8_t color) {
     } else {
       put_cell(b, color, CellPart::single);
     }
+  }
+  // After a scroll the whole text area is marked already.
+  if (scrolls == scrolls_ && cursor_row_ == first_row) {
+    const Rect first = cell_rect(first_col, first_row);
+    changed(Rect{first.x_px, first.y_px, (cursor_col_ - first_col) * kCellWidthPx, kCellHeightPx});
+  } else if (scrolls == scrolls_) {
+    changed(Rect{0, first_row * kCellHeightPx, kWidthPx,
+                 (cursor_row_ - first_row + 1) * kCellHeightPx});
   }
   ++version_;
 }

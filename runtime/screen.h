@@ -135,6 +135,7 @@ class Screen {
   std::uint8_t cursor_color_ = 7;
   std::uint64_t version_ = 0;
   std::uint64_t clipped_ = 0;
+  std::uint64_t scrolls_ = 0;
   Rect changes_{0, 0, kWidthPx, kHeightPx};
   // Of each pixel row, the columns drawn in since the last clear (left, right + 1), so that a
   // clear wipes only those: a board leaves most rows untouched.
