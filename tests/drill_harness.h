@@ -1,6 +1,7 @@
 // Plays the drill on the headless host and keeps what every wait showed, for the drill's tests.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,9 +18,9 @@ namespace testing_drill {
 
 // What one wait showed.
 struct Capture {
-  int number = 0;
+  std::uint64_t number = 0;
   rt::Wait kind = rt::Wait::key;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   rt::TextLayer text{};
   drill::Vars vars;
   int cursor_col = 0;
@@ -36,7 +37,7 @@ struct Session {
   std::vector<Capture> waits;
   headless::RunResult result;
   std::string fault;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
 };
 
 struct PlayOptions {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct Seen {
 struct Typed {
   headless::RunResult result;
   float num = 0;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   std::vector<Seen> waits;
   Seen after;  // once the input has returned
 };

@@ -84,6 +84,7 @@ void HeadlessHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& inpu
   if (observer_) observer_(WaitView{waits_, wait, screen, beeps_});
   const std::optional<ScriptKey> next = keys_();
   if (!next) throw KeysExhausted{};
+  ++keys_given_;
   const ScriptKey& key = *next;
   switch (key.kind) {
     case ScriptKey::Kind::key:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,10 +30,10 @@ bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>
 
 // What the host hands to an observer at every wait.
 struct WaitView {
-  int number = 0;  // 1 for the first wait
+  std::uint64_t number = 0;  // 1 for the first wait
   rt::Wait kind = rt::Wait::key;
   const rt::Screen& screen;
-  int beeps = 0;  // beeps so far
+  std::uint64_t beeps = 0;  // beeps so far
 };
 
 // Thrown from pump() when the drill waits and the script has no key left.
@@ -60,8 +61,11 @@ class HeadlessHost : public rt::Host {
   double clock_seconds() override;
   void program_ended(int exit_code, std::string_view fault_utf8) override;
 
-  int beeps() const { return beeps_; }
-  int waits() const { return waits_; }
+  // Counts of the run so far, in 64 bits so that no soak can overflow them: beeps asked for, waits
+  // observed and script keys handed to the runtime.
+  std::uint64_t beeps() const { return beeps_; }
+  std::uint64_t waits() const { return waits_; }
+  std::uint64_t keys_given() const { return keys_given_; }
   // The fault text, empty unless the program ended in a fault.
   const std::string& fault_text() const { return fault_text_; }
 
@@ -69,8 +73,9 @@ class HeadlessHost : public rt::Host {
   KeySource keys_;
   std::optional<double> clock_;
   Observer observer_;
-  int beeps_ = 0;
-  int waits_ = 0;
+  std::uint64_t beeps_ = 0;
+  std::uint64_t waits_ = 0;
+  std::uint64_t keys_given_ = 0;
   std::string fault_text_;
 };
 

@@ -2,6 +2,7 @@
 // and what the tests compare.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/headless/headless_host.h"
@@ -18,7 +19,7 @@ std::string row_text(const rt::TextLayer& text, int row);
 std::string row_colors(const rt::TextLayer& text, int row);
 
 // One wait as a JSON object without a line break; the palette is added when `with_palette`.
-std::string wait_json(int number, rt::Wait kind, int beeps, const rt::TextLayer& text,
+std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps, const rt::TextLayer& text,
                       bool with_palette);
 
 // A text as a JSON string literal.
