@@ -157,8 +157,8 @@ std::optional<std::string> KeyFile::next() {
   }
   if (!error_.empty() || token.empty()) return std::nullopt;
   if (!valid_utf8(token)) {
-    fail(name_ + " is not a text file: " + place() + " is not UTF-8 (" + printable_token(token) +
-         ")");
+    fail(name_ + " is not a UTF-8 text file: line " + std::to_string(token_line_) + ", token " +
+         std::to_string(token_on_line_) + " (" + printable_token(token) + ")");
     return std::nullopt;
   }
   return token;

@@ -61,7 +61,8 @@ class KeyFile {
 // True when `text` is well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
 bool valid_utf8(std::string_view text);
 
-// A token made safe to print in a message: control bytes as \xNN, cut to `max_bytes` with "...".
+// A token made safe to print in a message: control bytes, and every byte outside ASCII unless the
+// token is UTF-8, as \xNN; cut after about `max_bytes`, at a character's end, with "...".
 std::string printable_token(std::string_view token, std::size_t max_bytes = 60);
 
 // The keys of a run: those of the command line first, then those of the key file as they are

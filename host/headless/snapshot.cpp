@@ -59,8 +59,8 @@ std::string json_string(std::string_view utf8) {
   return out + "\"";
 }
 
-std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps, const rt::TextLayer& text,
-                      bool with_palette) {
+std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
+                      const rt::TextLayer& text, bool with_palette) {
   std::string out = "{\"wait\": " + std::to_string(number) + ", \"mode\": \"" +
                     (kind == rt::Wait::line ? "line" : "key") +
                     "\", \"beeps\": " + std::to_string(beeps);

@@ -19,8 +19,8 @@ std::string row_text(const rt::TextLayer& text, int row);
 std::string row_colors(const rt::TextLayer& text, int row);
 
 // One wait as a JSON object without a line break; the palette is added when `with_palette`.
-std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps, const rt::TextLayer& text,
-                      bool with_palette);
+std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
+                      const rt::TextLayer& text, bool with_palette);
 
 // A text as a JSON string literal.
 std::string json_string(std::string_view utf8);
