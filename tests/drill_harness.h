@@ -105,8 +105,6 @@ inline std::vector<std::string> keys(std::initializer_list<std::vector<std::stri
 }
 
 // Text as it shows in a row: UTF-8 source text.
-inline std::string sj(std::string_view utf8) {
-  return sjis::from_utf8(utf8);
-}
+inline std::string sj(std::string_view utf8) { return sjis::from_utf8(utf8); }
 
 }  // namespace testing_drill
