@@ -195,8 +195,9 @@ TEST(ReplayTest, KeyFilesOfEveryKindPlayTheirKeys) {
       {"standard input as /dev/stdin", keys + " | $R --clock 9 --keys-file /dev/stdin"},
       {"standard input as -", keys + " | $R --clock 9 --keys-file -"},
       {"a process substitution", "$R --clock 9 --keys-file <(" + keys + ")"},
-      {"a FIFO", "mkfifo " + (dir / "fifo") + " && { " + keys + " > " + (dir / "fifo") +
-                     " & } && $R --clock 9 --keys-file " + (dir / "fifo")},
+      // The writer holds nothing of the test's pipes, so that it cannot keep the test waiting.
+      {"a FIFO", "mkfifo " + (dir / "fifo") + "; { " + keys + " > " + (dir / "fifo") +
+                     "; } >/dev/null 2>&1 & $R --clock 9 --keys-file " + (dir / "fifo")},
       {"a pipe that writes slowly",
        "{ printf '1 1 '; sleep 0.2; printf '{Enter} x x'; sleep 0.2; printf ' x 1'; } | "
        "$R --clock 9 --keys-file -"},
