@@ -263,6 +263,13 @@ TEST(ReplayTest, KeyFilesThatAreRefused) {
     }
   }
   // A token of the longest length is played.
+  // On the command line, the argument's place.
+  const Replayed argument = replay("--clock 1 1 {Nope}");
+  EXPECT_EQ(argument.status, 2);
+  EXPECT_EQ(argument.err.rfind("factor-drill-replay: argument 4: unknown key {Nope}\nusage:", 0),
+            0u)
+      << argument.err;
+  EXPECT_TRUE(argument.lines.empty());
   const Replayed longest = shell("$R --final --keys-file " + (dir / "longest"));
   EXPECT_EQ(longest.status, 3) << longest.err;
   EXPECT_EQ(longest.lines.back(), "{\"end\": \"keys\"}");

@@ -85,6 +85,7 @@ struct Options {
   bool final_only = false;
   std::optional<std::string> keys_file;
   std::vector<std::string> tokens;
+  std::vector<int> token_args;  // where each token stands among the arguments, from 1
   bool help = false;
 };
 
@@ -96,6 +97,7 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& options
     const bool is_option = arg.size() > 2 && arg.compare(0, 2, "--") == 0;
     if (!is_option && arg != "-h") {
       options.tokens.push_back(arg);
+      options.token_args.push_back(i);
       continue;
     }
     for (const std::string& before : seen) {
@@ -244,8 +246,11 @@ int main(int argc, char** argv) {
   }
   std::vector<headless::ScriptKey> first_keys;
   std::string error;
-  if (!headless::parse_script(options.tokens, first_keys, error)) {
-    return usage(out, headless::printable_token(error));
+  for (std::size_t i = 0; i < options.tokens.size(); ++i) {
+    if (!headless::parse_script({options.tokens[i]}, first_keys, error)) {
+      return usage(out, "argument " + std::to_string(options.token_args[i]) + ": " +
+                            headless::printable_token(error));
+    }
   }
   std::unique_ptr<headless::KeyFile> file;
   if (options.keys_file) {
