@@ -81,6 +81,7 @@ class Checks {
 std::string play_keys(const std::uint8_t* data, std::size_t size) {
   KeyStream stream(data, size);
   headless::HeadlessHost host([&stream] { return stream.next(); }, kClockSeconds);
+  host.set_timed(true);
   Checks checks;
   host.set_hand_over_observer(
       [&checks](rt::Wait wait, const rt::Input& input) { checks.check(wait, input); });

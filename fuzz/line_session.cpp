@@ -10,6 +10,7 @@
 #include "fuzz/key_stream.h"
 #include "fuzz/screen_checks.h"
 #include "fuzz/sessions.h"
+#include "runtime/number_text.h"
 #include "runtime/runtime.h"
 #include "runtime/sjis.h"
 
@@ -26,6 +27,22 @@ struct Field {
   rt::TextLayer before{};
 };
 
+// True when the field's cell at (col, row) shows a character as the line input keeps it: printable
+// ASCII, a half-width katakana, or half of a whole two-byte character (a typed one, or the mark
+// that stands for a character the screen cannot show).
+bool shown_as_typed(const rt::Screen& screen, int col, int row) {
+  const rt::TextCell& cell = screen.cell(col, row);
+  switch (cell.part) {
+    case rt::CellPart::single:
+      return (cell.byte >= 0x20 && cell.byte <= 0x7E) || (cell.byte >= 0xA1 && cell.byte <= 0xDF);
+    case rt::CellPart::lead:
+      return col + 1 < rt::kColumns && screen.cell(col + 1, row).part == rt::CellPart::trail;
+    case rt::CellPart::trail:
+      return col > 0 && screen.cell(col - 1, row).part == rt::CellPart::lead;
+  }
+  return false;
+}
+
 // The field is only ever changed where it is: checked at every hand-over while it is typed.
 void check(const Field& f, const rt::Screen& screen) {
   if (const std::string p = screen_problem(screen); !p.empty()) throw Finding{p};
@@ -39,7 +56,7 @@ void check(const Field& f, const rt::Screen& screen) {
       if (r != f.row) {
         if (now != was) throw Finding{"echo reached row " + std::to_string(r)};
       } else if (c >= f.col) {
-        if (now.byte < 0x20 || now.byte > 0x7E) throw Finding{"the field shows a non-number byte"};
+        if (!shown_as_typed(screen, c, r)) throw Finding{"the field shows a control byte"};
       } else if (now != was && !(c == f.col - 1 && was.part == rt::CellPart::lead &&
                                  now.byte == ' ' && now.part == rt::CellPart::single)) {
         // Only the lead byte of a two-byte character cut by the field's start may go blank.
@@ -139,6 +156,7 @@ std::string play_line(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return {};
   KeyStream stream(data + 3, size - 3);
   headless::HeadlessHost host([&stream] { return stream.next(); }, 0.0);
+  host.set_timed(true);
   const Field* typing = nullptr;
   const rt::Runtime* runtime = nullptr;
   host.set_hand_over_observer([&](rt::Wait, const rt::Input&) {

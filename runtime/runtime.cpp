@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "runtime/font.h"
+#include "runtime/number_text.h"
 #include "runtime/sjis.h"
 
 namespace rt {

@@ -115,7 +115,7 @@ class Runtime {
   double PnFInt(double x);
   // Checks an arithmetic result and returns it; a non-finite one is an overflow fault.
   double PnErrSetCal(double x);
-  // Pushes the text form of x (see number_text).
+  // Pushes the text form of x (see number_text in runtime/number_text.h).
   void PfSTR244(float x);
   // x rounded to an integer; x as a single. Beyond the range of either, an overflow fault.
   int PbFstInt(double x);
@@ -165,15 +165,5 @@ class Runtime {
   bool cursor_on_ = true;  // the blink phase of the line input's cursor
   bool ending_ = false;
 };
-
-// The text form of a single: the sign position (a blank, or "-" below zero), then at most six
-// significant digits, rounded, without a "0" before the point below magnitude 1 and without
-// trailing zeros: 15 -> " 15", -0.3 -> "-.3", 0.80999994 -> " .81", 1e7 -> " 1E+07".
-std::string number_text(float x);
-
-// Parses a typed number: optional sign, digits with an optional point, an optional exponent.
-// Returns false for anything else, and for values outside the finite range of a single. An empty
-// text gives 0.
-bool parse_number(std::string_view text, float& value);
 
 }  // namespace rt

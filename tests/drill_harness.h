@@ -1,6 +1,7 @@
 // Plays the drill on the headless host and keeps what every wait showed, for the drill's tests.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>

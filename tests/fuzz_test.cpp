@@ -108,6 +108,7 @@ TEST(HeadlessHostTest, EachArrivalComesAtItsMoment) {
   const std::vector<std::uint8_t> bytes = {0x05, '1', '2', 0x06, '3', 0x06, '4', '5', '6'};
   fuzz::KeyStream stream(bytes.data(), bytes.size());
   headless::HeadlessHost host([&stream] { return stream.next(); }, 0.0);
+  host.set_timed(true);
   rt::Input input;
   const auto taken = [&] {
     std::string keys;

@@ -79,6 +79,7 @@ HeadlessHost::HeadlessHost(KeySource keys, std::optional<double> clock_seconds)
     : keys_(std::move(keys)), clock_(clock_seconds) {}
 
 void HeadlessHost::deliver(const Arrival& arrival, rt::Input& input) {
+  ++keys_given_;
   switch (arrival.kind) {
     case Arrival::Kind::key:
       input.push_key(arrival.text);
@@ -102,7 +103,7 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
     if (observer_ && runtime_) {
       observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_});
     }
-  } else if (wait != rt::Wait::none) {
+  } else if (wait != rt::Wait::none || !timed_) {
     return true;
   }
   // Keys arrive at once whenever the drill waits, so a wait never ends for the time and the line

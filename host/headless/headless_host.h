@@ -68,6 +68,10 @@ class HeadlessHost : public rt::Host {
   void set_hand_over_observer(HandOverObserver observer) {
     hand_over_observer_ = std::move(observer);
   }
+  // Lets arrivals marked for the next statement come between statements. Without it the source
+  // is asked for the next arrival only when the drill waits, as a script's keys all are, so that
+  // it learns the moment each key is taken.
+  void set_timed(bool timed) { timed_ = timed; }
   // The runtime whose screen the observer looks at; run() attaches the one it makes.
   void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
   void attach_none() {
@@ -84,8 +88,11 @@ class HeadlessHost : public rt::Host {
   double clock_seconds() override;
   void program_ended(int exit_code, std::string_view fault_utf8) override;
 
+  // Counts of the run so far, in 64 bits so that no soak can overflow them: beeps asked for, waits
+  // observed and script keys handed to the runtime.
   std::uint64_t beeps() const { return beeps_; }
   std::uint64_t waits() const { return waits_; }
+  std::uint64_t keys_given() const { return keys_given_; }
   // How often the runtime said the program ended (once, when all is well), and with what.
   int ends() const { return ends_; }
   int exit_code() const { return exit_code_; }
@@ -107,9 +114,11 @@ class HeadlessHost : public rt::Host {
   HandOverObserver hand_over_observer_;
   std::uint64_t beeps_ = 0;
   std::uint64_t waits_ = 0;
+  std::uint64_t keys_given_ = 0;
   int ends_ = 0;
   int exit_code_ = -1;
   bool close_sent_ = false;
+  bool timed_ = false;
   std::string fault_text_;
 };
 

@@ -2,6 +2,7 @@
 // and what the tests compare.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/headless/headless_host.h"
