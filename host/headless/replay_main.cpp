@@ -246,6 +246,10 @@ int main(int argc, char** argv) {
   // of the signal ending the program with a picture half written.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  // A wait's line is about 4 KB: a larger buffer than stdio's own writes in fewer calls. A
+  // terminal still gets each line as it is printed.
+  static char out_buffer[1 << 16];
+  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   Output out;
   Options options;
   if (const std::optional<std::string> problem = parse_options(argc, argv, options)) {
