@@ -29,6 +29,32 @@ void fill(const Canvas& canvas, const Rect& rect, std::uint8_t color) {
   }
 }
 
+// Calls `block` with the block of every run of set dots, a run's rows alike below one another
+// (as a vertical stroke's are) making one block.
+template <typename Row, typename Block>
+void for_each_block(std::span<const Row> rows, int x_px, int y_px, int mag_x, int mag_y,
+                    const Block& block) {
+  constexpr int kDots = 8 * sizeof(Row);
+  for (std::size_t dy = 0; dy < rows.size(); ++dy) {
+    const unsigned bits = rows[dy];
+    if (bits == 0) continue;
+    std::size_t alike = 1;
+    while (dy + alike < rows.size() && rows[dy + alike] == bits) ++alike;
+    const int top = y_px + static_cast<int>(dy) * mag_y;
+    const int height = static_cast<int>(alike) * mag_y;
+    dy += alike - 1;
+    for (int dot = 0; dot < kDots;) {
+      if (!(bits & (1u << (kDots - 1 - dot)))) {
+        ++dot;
+        continue;
+      }
+      const int first = dot;
+      while (dot < kDots && (bits & (1u << (kDots - 1 - dot)))) ++dot;
+      block(Rect{x_px + first * mag_x, top, (dot - first) * mag_x, height});
+    }
+  }
+}
+
 template <typename Row>
 Painted paint(const Canvas& canvas, std::span<const Row> rows, int x_px, int y_px, int mag_x,
               int mag_y, std::uint8_t color) {
@@ -38,55 +64,25 @@ Painted paint(const Canvas& canvas, std::span<const Row> rows, int x_px, int y_p
   Painted result;
   if (intersect(glyph, bounds) == glyph) {
     // Wholly inside, as every glyph the drill draws is: no block needs clipping, and what was
-    // touched is the span of the set dots.
-    int first_dot = kDots, last_dot = -1, first_row = -1, last_row = -1;
-    for (std::size_t dy = 0; dy < rows.size(); ++dy) {
-      const unsigned bits = rows[dy];
-      if (bits == 0) continue;
-      // Rows alike, as a vertical stroke's are, are filled as one block.
-      std::size_t alike = 1;
-      while (dy + alike < rows.size() && rows[dy + alike] == bits) ++alike;
-      if (first_row < 0) first_row = static_cast<int>(dy);
-      last_row = static_cast<int>(dy + alike - 1);
-      const int top = y_px + static_cast<int>(dy) * mag_y;
-      const int height = static_cast<int>(alike) * mag_y;
-      dy += alike - 1;
-      for (int dot = 0; dot < kDots;) {
-        if (!(bits & (1u << (kDots - 1 - dot)))) {
-          ++dot;
-          continue;
-        }
-        const int first = dot;
-        while (dot < kDots && (bits & (1u << (kDots - 1 - dot)))) ++dot;
-        fill(canvas, Rect{x_px + first * mag_x, top, (dot - first) * mag_x, height}, color);
-        first_dot = std::min(first_dot, first);
-        last_dot = std::max(last_dot, dot - 1);
-      }
-    }
-    if (last_row >= 0) {
-      result.touched = Rect{x_px + first_dot * mag_x, y_px + first_row * mag_y,
-                            (last_dot - first_dot + 1) * mag_x, (last_row - first_row + 1) * mag_y};
-    }
+    // touched is the span of the blocks.
+    int left = glyph.x_px + glyph.w_px, top = glyph.y_px + glyph.h_px, right = 0, bottom = 0;
+    for_each_block(rows, x_px, y_px, mag_x, mag_y, [&](const Rect& b) {
+      fill(canvas, b, color);
+      left = std::min(left, b.x_px);
+      top = std::min(top, b.y_px);
+      right = std::max(right, b.x_px + b.w_px);
+      bottom = std::max(bottom, b.y_px + b.h_px);
+    });
+    if (right > left) result.touched = Rect{left, top, right - left, bottom - top};
     return result;
   }
-  for (std::size_t dy = 0; dy < rows.size(); ++dy) {
-    const unsigned bits = rows[dy];
-    const int top = y_px + static_cast<int>(dy) * mag_y;
-    for (int dot = 0; dot < kDots;) {
-      if (!(bits & (1u << (kDots - 1 - dot)))) {
-        ++dot;
-        continue;
-      }
-      const int first = dot;
-      while (dot < kDots && (bits & (1u << (kDots - 1 - dot)))) ++dot;
-      const Rect block{x_px + first * mag_x, top, (dot - first) * mag_x, mag_y};
-      const Rect inside = intersect(block, bounds);
-      if (!(inside == block)) result.clipped = true;
-      if (inside.empty()) continue;
-      fill(canvas, inside, color);
-      result.touched = unite(result.touched, inside);
-    }
-  }
+  for_each_block(rows, x_px, y_px, mag_x, mag_y, [&](const Rect& b) {
+    const Rect inside = intersect(b, bounds);
+    if (!(inside == b)) result.clipped = true;
+    if (inside.empty()) return;
+    fill(canvas, inside, color);
+    result.touched = unite(result.touched, inside);
+  });
   return result;
 }
 
