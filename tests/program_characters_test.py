@@ -53,6 +53,12 @@ class LiteralCharactersTest(unittest.TestCase):
             with self.subTest(text=text):
                 with self.assertRaises(program_characters.SourceError):
                     self.found(text)
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "shift_jis.cpp")
+            with open(path, "wb") as f:
+                f.write('auto a = "因";'.encode("cp932"))
+            with self.assertRaises(program_characters.SourceError):
+                program_characters.literal_characters(path)
 
 
 class FunctionCodePointsTest(unittest.TestCase):

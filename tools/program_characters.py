@@ -156,10 +156,18 @@ def scan(text):
     return "".join(code), literals
 
 
+def read_source(path):
+    """The text of a UTF-8 source."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except UnicodeDecodeError as e:
+        raise SourceError(f"{path}: not UTF-8 (byte {e.start})") from None
+
+
 def literal_characters(path):
     """{character: "path:line"} for every character outside ASCII in the literals of a source."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    text = read_source(path)
     try:
         _, literals = scan(text)
     except SourceError as e:
@@ -179,8 +187,7 @@ RANGE = re.compile(rf"\w+\s*>=\s*({HEX})\s*&&\s*\w+\s*(<=?)\s*({HEX})|({HEX})\s*
 def function_code_points(path, function):
     """{character: "path:line"} for the code points outside ASCII that a function's body names
     as hexadecimal numbers, alone or as ranges (c >= A && c <= B, c < B, case A ... B)."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    text = read_source(path)
     try:
         code, literals = scan(text)
     except SourceError as e:
