@@ -96,11 +96,15 @@ bool x11_is_screen_change(const SDL_SysWMmsg* message) {
   if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;
   Display* display = event.xany.display;
-  if (display == nullptr || event.xany.window != DefaultRootWindow(display)) return false;
-  if (event.type == ConfigureNotify) return true;
+  if (display == nullptr) return false;
+  const bool on_root = event.xany.window == DefaultRootWindow(display);
+  if (event.type == ConfigureNotify) return on_root;
   if (event.type != PropertyNotify) return false;
   static const Atom work_area = XInternAtom(display, "_NET_WORKAREA", False);
-  return event.xproperty.atom == work_area;
+  static const Atom frame_extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  // The window manager may state the window's frame only after SDL has stopped waiting for it
+  // (on a loaded machine): a frame that arrives late can push the title bar off the screen.
+  return on_root ? event.xproperty.atom == work_area : event.xproperty.atom == frame_extents;
 }
 
 void x11_set_legacy_title(SDL_Window* window, const char* title_utf8, const char* fallback_ascii) {

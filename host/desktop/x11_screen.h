@@ -17,7 +17,8 @@ bool x11_usable_area(SDL_Window* window, Rect& area);
 // system events (SDL_SYSWMEVENT, which must be enabled).
 void x11_watch_screen(SDL_Window* window);
 
-// Whether a system event says that the screen's size or the work area changed.
+// Whether a system event says that the screen's size, the work area or the window's frame
+// changed.
 bool x11_is_screen_change(const SDL_SysWMmsg* message);
 
 // Sets the legacy title WM_NAME as text that a client in any locale decodes correctly: the
