@@ -282,6 +282,16 @@ print(total, ' '.join(woke))
 EOF
 }
 
+# Waits until the audio device's threads have ended, as they should once a beep has played.
+wait_audio_closed() {
+  local i
+  for i in $(seq 50); do
+    grep -qs '^SDLAudio' /proc/"$drill_pid"/task/*/comm || return 0
+    sleep 0.1
+  done
+  fail "the audio device is still open 5 s after the beep"
+}
+
 # Passes when a stretch of 10 s passes with no wake-up at all. Up to three tries, so that one
 # stray event from the window manager does not fail the test; a thread that wakes on a timer
 # wakes in every one.
@@ -290,6 +300,7 @@ expect_no_wakeups() {
   for try in 1 2 3; do
     read -r total detail < <(count_wakeups 10)
     [ "$total" = 0 ] && return
+    echo "note: $total wake-ups in 10 s $what: $detail" >&2
   done
   fail "the program woke $total times in 10 s $what: $detail"
 }
@@ -604,6 +615,7 @@ case "$scenario" in
     # The hint line, from the column after the exercise's numbers (which the clock chooses).
     reference 6 1 a '{Enter}' 1 '{Enter}'
     expect_screen 260 280 208 640
+    wait_audio_closed
     expect_no_wakeups "at the hint line after a beep"
     ;;
   legacy_title)
