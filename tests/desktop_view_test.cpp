@@ -1,5 +1,5 @@
-// The desktop window's geometry: the scale it opens at and where the picture goes in a window of
-// any size.
+// The desktop window's geometry and drawing: the size it opens at, its place on a changed screen,
+// where the picture goes in a window of any size, and how it is drawn there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,28 +15,6 @@ namespace {
 
 using desktop::Rect;
 
-TEST(DesktopWholeScale, IsTheLargestThatFits) {
-  struct Case {
-    int usable_w, usable_h, frame_w, frame_h, expected;
-  };
-  const Case cases[] = {
-      {640, 500, 0, 0, 1},                            // exactly the picture
-      {1279, 1000, 0, 0, 1},                          // one pixel short of 2x across
-      {1280, 999, 0, 0, 1},                           // one pixel short of 2x down
-      {1280, 1000, 0, 0, 2},  {1920, 1040, 0, 0, 2},  // a full-HD screen less its panel
-      {1920, 1040, 2, 40, 2},                         // and with a title bar
-      {1280, 1024, 2, 30, 1},                         // 2x plus a title bar is too tall
-      {2560, 1600, 0, 0, 3},  {3840, 2160, 0, 0, 4}, {800, 600, 0, 0, 1},
-      {320, 200, 0, 0, 1},  // smaller than the picture: still 1x, the window is resizable
-      {0, 0, 0, 0, 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(desktop::whole_scale_to_fit(c.usable_w, c.usable_h, c.frame_w, c.frame_h), c.expected)
-        << c.usable_w << " x " << c.usable_h << " with a frame of " << c.frame_w << " x "
-        << c.frame_h;
-  }
-}
-
 TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
   struct Case {
     int usable_w, usable_h, frame_w, frame_h;
@@ -45,7 +23,14 @@ TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
   const Case cases[] = {
       {1024, 768, 2, 22, {0, 0, 640, 500}},  // whole scales where 1x fits
       {1400, 1100, 0, 0, {0, 0, 1280, 1000}},
-      {1290, 1010, 2, 22, {0, 0, 640, 500}},  // 2x fits, but not with the title bar
+      {1280, 1000, 0, 0, {0, 0, 1280, 1000}},
+      {1279, 1000, 0, 0, {0, 0, 640, 500}},     // one pixel short of 2x across
+      {1280, 999, 0, 0, {0, 0, 640, 500}},      // one pixel short of 2x down
+      {1920, 1040, 2, 40, {0, 0, 1280, 1000}},  // a full-HD screen less its panel and frame
+      {1290, 1010, 2, 22, {0, 0, 640, 500}},    // 2x fits, but not with the title bar
+      {1280, 1024, 2, 30, {0, 0, 640, 500}},
+      {2560, 1600, 0, 0, {0, 0, 1920, 1500}},
+      {3840, 2160, 0, 0, {0, 0, 2560, 2000}},
       {640, 500, 0, 0, {0, 0, 640, 500}},
       {640, 480, 2, 22, {0, 0, 586, 458}},  // below 1x, the picture's shape kept
       {640, 480, 0, 0, {0, 0, 614, 480}},

@@ -160,12 +160,6 @@ Rect draw_fractional(const std::vector<std::uint8_t>& picture,
 
 }  // namespace
 
-int whole_scale_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
-  const int scale_x = (usable_w - frame_w) / kW;
-  const int scale_y = (usable_h - frame_h) / kH;
-  return std::max(1, std::min(scale_x, scale_y));
-}
-
 Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
   const int avail_w = usable_w - frame_w;
   const int avail_h = usable_h - frame_h;

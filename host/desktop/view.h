@@ -38,10 +38,6 @@ struct PixelFormat {
 
 // --- Window size ---
 
-// The largest whole scale (1, 2, 3 ...) at which the picture, with a window frame of
-// `frame_w` x `frame_h` pixels around it, fits an area of `usable_w` x `usable_h`; at least 1.
-int whole_scale_to_fit(int usable_w, int usable_h, int frame_w = 0, int frame_h = 0);
-
 // The size of a window's inside that, with its frame, fits an area of `usable_w` x `usable_h`:
 // the picture at the largest whole scale that fits, or, where even 1x does not, the picture's
 // shape as large as fits (never below a quarter of the picture). Returned as a Rect at 0, 0.
