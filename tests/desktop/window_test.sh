@@ -465,8 +465,8 @@ case "$scenario" in
     expect_exit 0
     ;;
   resize)
-    # Resized by hand: the picture stays whole-scaled and centred with black bars; F11 fills
-    # the screen and gives the window back.
+    # Resized by hand: the picture fills the window at 1.4x and 2.4x, centred with black bars;
+    # F11 fills the screen (3x, whole, fills 96 % of the width) and gives the window back.
     start_display 2000x1600
     start_window_manager
     start_drill
