@@ -25,9 +25,9 @@ std::uint32_t pack_rgb(PixelFormat format, std::uint32_t rgb) {
   return pack(format, rgb >> 16 & 0xFFu, rgb >> 8 & 0xFFu, rgb & 0xFFu);
 }
 
-// Colours are mixed as light, not as their 8-bit codes: half a white stroke on black is as
-// bright as half the stroke, so a stroke that falls across two output pixels looks as heavy as
-// one that falls on one. Linear light is kept in 16 bits; every code comes back unchanged from
+// Colours are mixed as light, not as their 8-bit codes: an output pixel that a white stroke on
+// black half covers gives half the stroke's light, so a stroke that falls across two output
+// pixels looks as heavy as one that falls on one. Linear light is kept in 16 bits; every code comes back unchanged from
 // the round trip (to_linear is strictly increasing, and to_code takes the nearest code).
 struct LightTables {
   std::array<std::uint16_t, 256> to_linear{};
@@ -167,7 +167,7 @@ Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
     return Rect{0, 0, kW * scale, kH * scale};
   }
   // Smaller than the picture: its shape as large as fits. A 640 x 480 screen less a title bar
-  // of 22 and borders of 1 leaves 638 x 457: 585 x 457.
+  // of 22 and borders of 1 leaves 638 x 457: 584 x 457.
   int w = 0;
   int h = 0;
   if (avail_w * kH <= avail_h * kW) {
