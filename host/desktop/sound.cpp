@@ -16,8 +16,16 @@ constexpr std::uint64_t kOpenAfterBeepMs = kToneDurationMs + 400;
 }  // namespace
 
 Sound::~Sound() {
+  close();
+}
+
+void Sound::close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  // A running audio subsystem keeps threads of its own even with no device open: ALSA's watch
+  // for plugged-in devices wakes 13 times a second. It is started again for the next beep.
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
 }
 
 bool Sound::open() {
@@ -27,7 +35,10 @@ bool Sound::open() {
   }
   // A sound system that lists no output at all (ALSA on a machine without a sound card) would
   // print its complaints on opening; a count it cannot tell (-1) is worth the try.
-  if (SDL_GetNumAudioDevices(0) == 0) return false;
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    close();
+    return false;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRateHz;
   wanted.format = AUDIO_S16SYS;
@@ -35,13 +46,16 @@ bool Sound::open() {
   wanted.samples = kBufferSamples;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    close();
+    return false;
+  }
   tone_ = tone_samples(obtained.freq);
   return true;
 }
 
 void Sound::beep(std::uint64_t now_ms) {
-  if (unavailable_) return;
+  if (unavailable_ || all_muted_) return;
   if (device_ == 0 && !open()) {
     unavailable_ = true;
     return;
@@ -57,8 +71,7 @@ void Sound::update(std::uint64_t now_ms) {
     close_at_ms_ = now_ms + kToneDurationMs;
     return;
   }
-  SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  close();
 }
 
 }  // namespace desktop

@@ -16,11 +16,14 @@ endforeach()
 add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
 target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting)
 get_target_property(fault_line drill_faulting FAULT_LINE)
+target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
 
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
-    close_at_count beep beep_without_sound fault no_display)
+    close_at_count beep beep_without_sound fault no_display fullscreen_1366
+    small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
+    legacy_title options)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
@@ -31,6 +34,9 @@ foreach(scenario IN LISTS window_scenarios)
     ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/desktop/lsan.supp:print_suppressions=0")
 endforeach()
+# Each of these watches the waiting program for 10 s at two waits, up to three times each.
+set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
+                     PROPERTIES TIMEOUT 150)
 
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install
