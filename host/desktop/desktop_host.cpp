@@ -30,14 +30,16 @@ int timeout_until(std::uint64_t now_ms, std::initializer_list<std::uint64_t> mom
 
 }  // namespace
 
-std::unique_ptr<DesktopHost> DesktopHost::start(std::string& error) {
+std::unique_ptr<DesktopHost> DesktopHost::start(const Options& options, std::string& error) {
   std::unique_ptr<Window> window = Window::open(error);
   if (!window) return nullptr;
-  return std::unique_ptr<DesktopHost>(new DesktopHost(std::move(window)));
+  return std::unique_ptr<DesktopHost>(new DesktopHost(std::move(window), options));
 }
 
-DesktopHost::DesktopHost(std::unique_ptr<Window> window)
-    : window_(std::move(window)), refresh_ms_(window_->refresh_interval_ms()) {}
+DesktopHost::DesktopHost(std::unique_ptr<Window> window, const Options& options)
+    : window_(std::move(window)), options_(options), refresh_ms_(window_->refresh_interval_ms()) {
+  if (options_.mute) sound_.mute();
+}
 
 void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
   switch (event.type) {
@@ -151,6 +153,8 @@ void DesktopHost::beep() {
 }
 
 double DesktopHost::clock_seconds() {
+  // A set number stands for the clock, so that every learner given it gets the same exercises.
+  if (options_.set) return *options_.set;
   return rt::local_seconds_since_midnight();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,14 @@ namespace desktop {
 
 class DesktopHost final : public rt::Host {
  public:
+  // How the program was asked to run.
+  struct Options {
+    bool mute = false;       // no beeps
+    std::optional<int> set;  // the seconds since midnight that seed every set of exercises
+  };
+
   // Opens the window; nullptr with `error` saying what failed.
-  static std::unique_ptr<DesktopHost> start(std::string& error);
+  static std::unique_ptr<DesktopHost> start(const Options& options, std::string& error);
 
   // Draws the frame's changed part into the window, at most once a display refresh: a frame that
   // comes sooner is shown when the refresh is due.
@@ -33,7 +40,7 @@ class DesktopHost final : public rt::Host {
   void program_ended(int exit_code, std::string_view fault_utf8) override;
 
  private:
-  explicit DesktopHost(std::unique_ptr<Window> window);
+  DesktopHost(std::unique_ptr<Window> window, const Options& options);
 
   // Takes every event SDL has: window events at once, keyboard events into the feed.
   void take_events(rt::Input& input);
@@ -42,6 +49,7 @@ class DesktopHost final : public rt::Host {
   std::uint64_t show_when_due(std::uint64_t now_ms);
 
   std::unique_ptr<Window> window_;
+  Options options_;
   Sound sound_;
   KeyFeed keys_;
   rt::Frame frame_{};          // the runtime's latest frame

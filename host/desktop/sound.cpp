@@ -55,7 +55,7 @@ bool Sound::open() {
 }
 
 void Sound::beep(std::uint64_t now_ms) {
-  if (unavailable_ || all_muted_) return;
+  if (unavailable_ || muted_) return;
   if (device_ == 0 && !open()) {
     unavailable_ = true;
     return;

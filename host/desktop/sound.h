@@ -17,8 +17,8 @@ class Sound {
   Sound& operator=(const Sound&) = delete;
   ~Sound();
 
-  // Silences every beep of this run (the --mute option): SDL's audio is never started.
-  static void mute_all() { all_muted_ = true; }
+  // Silences every beep (the --mute option): SDL's audio is never started.
+  void mute() { muted_ = true; }
 
   // Starts a beep, starting SDL's audio if it is not running; nothing happens without a device.
   void beep(std::uint64_t now_ms);
@@ -32,7 +32,7 @@ class Sound {
   // Closes the device and shuts down SDL's audio.
   void close();
 
-  inline static bool all_muted_ = false;
+  bool muted_ = false;
 
   bool unavailable_ = false;  // opening failed once: no sound for the rest of the run
   bool subsystem_ = false;    // SDL's audio part is initialised

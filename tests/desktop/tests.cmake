@@ -14,7 +14,7 @@ endforeach()
 # The program on the drill that faults at its menu, so that the fault box can be seen and
 # dismissed; never installed.
 add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
-target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting)
+target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting sheet)
 get_target_property(fault_line drill_faulting FAULT_LINE)
 target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
 
@@ -23,7 +23,7 @@ set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
     close_at_count beep beep_without_sound fault no_display fullscreen_1366
     small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
-    legacy_title options)
+    legacy_title options set_and_sheet)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}

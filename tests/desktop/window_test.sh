@@ -101,7 +101,7 @@ reference() {
   shift
   rm -rf "$work/replay"
   mkdir -p "$work/replay"
-  "$replay" --clock 0 --png "$work/replay" "$@" >/dev/null || true
+  "$replay" --clock "${reference_clock:-0}" --png "$work/replay" "$@" >/dev/null || true
   local file
   file=$(printf '%s/replay/wait-%04d.png' "$work" "$n")
   [ -f "$file" ] || fail "the replay tool made no picture for wait $n of: $*"
@@ -666,6 +666,39 @@ case "$scenario" in
     expect_screen
     sleep 1
     [ ! -s "$work/beep.raw" ] || fail "--mute still beeps"
+    ;;
+  set_and_sheet)
+    # --set N stands for the clock: the board is the replay tool's with --clock N. --sheet writes
+    # the same exercises, in order, as a page with their answers, without a window.
+    start_display 1024x768
+    reference_clock=4321
+    start_drill "$drill" --set 4321
+    type_keys 4 3 Return
+    reference 4 4 3 '{Enter}'
+    expect_screen
+    env -u DISPLAY "$drill" --sheet "$work/sheet.html" --level 4 --count 3 --set 4321 ||
+      fail "--sheet failed"
+    "$replay" --clock 4321 4 3 '{Enter}' x x x x x >"$work/sheet-replay.json" || true
+    python3 - "$work/sheet-replay.json" "$work/sheet.html" <<'PY' || fail "the sheet is not the set's"
+import json, re, sys
+hints = []
+for line in open(sys.argv[1], encoding="utf-8"):
+    wait = json.loads(line)
+    row = wait.get("rows", [""] * 14)[13].replace(" ", "")
+    m = re.match(r"たして(.*)、かけて(.*)となる", row)
+    if m and wait["mode"] == "key":
+        hints.append(m.groups())
+page = open(sys.argv[2], encoding="utf-8").read()
+sheet = re.findall(r"<li>たして (.*?)、かけて (.*?) となる２数", page)
+sys.exit(0 if sheet == hints and len(sheet) == 3 else 1)
+PY
+    rc=0
+    env -u DISPLAY "$drill" --sheet "$work/sheet.html" --level 4 --count 41 --set 1 \
+      2>"$work/drill.err" || rc=$?
+    [ "$rc" = 2 ] && grep -q '1 から 40' "$work/drill.err" || fail "a count of 41 was not refused"
+    rc=0
+    env -u DISPLAY "$drill" --set 86400 2>"$work/drill.err" || rc=$?
+    [ "$rc" = 2 ] && grep -q '0 to 86399' "$work/drill.err" || fail "--set 86400 was not refused"
     ;;
   fault)
     # A fault: the text on standard error first, then an error box titled like the window;
