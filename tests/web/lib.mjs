@@ -27,6 +27,7 @@ export const kClockS = 43210;
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',
@@ -107,11 +108,15 @@ async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
     window.tonesStarted = 0;
-    const start = AudioScheduledSourceNode.prototype.start;
-    AudioScheduledSourceNode.prototype.start = function(...args) {
-      ++window.tonesStarted;
-      return start.apply(this, args);
-    };
+    // Buffer sources have a start of their own; oscillators inherit the general one.
+    for (const type of [AudioScheduledSourceNode, AudioBufferSourceNode]) {
+      if (!Object.prototype.hasOwnProperty.call(type.prototype, 'start')) continue;
+      const start = type.prototype.start;
+      type.prototype.start = function(...args) {
+        ++window.tonesStarted;
+        return start.apply(this, args);
+      };
+    }
   });
   const page = await context.newPage();
   const errors = [];
