@@ -8,6 +8,9 @@ var Boot = (() => {
 
   // The program's script gets this long to arrive and run to its end.
   const kScriptTimeoutMs = 20000;
+  // "もう一度" waits this long at most for the caches and the service worker to be cleared (a
+  // worker stuck installing holds its unregistration back) before it loads the page again.
+  const kClearingMs = 2000;
   // The first line of every message of a program that cannot go on.
   const kCannotGoOn = 'プログラムを続けられません。';
   // What the learner reads, by what went wrong.
@@ -61,18 +64,24 @@ var Boot = (() => {
     showFault(`${kCannotGoOn}\n${kMessages[reason]}\n`, true);
   }
 
-  // Forgets this site's cached files and its service worker, then loads the page again from the
-  // server. Caches are this site's when their names start with its scope (see sw.js); another
-  // build at another path of the same origin keeps its own.
+  // Forgets this site's cached files and its service worker. Caches are this site's when their
+  // names start with its scope (see sw.js); another build at another path of the same origin
+  // keeps its own.
+  async function clearSite() {
+    const registration =
+        'serviceWorker' in navigator ? await navigator.serviceWorker.getRegistration() : null;
+    const scope = registration ? registration.scope : new URL('./', location.href).href;
+    const names = await caches.keys();
+    await Promise.all([
+      ...names.filter((name) => name.startsWith(`${scope} `)).map((name) => caches.delete(name)),
+      registration ? registration.unregister() : null,
+    ]);
+  }
+
+  // Clears the site, then loads the page again from the server.
   async function startAfresh() {
     try {
-      const registration =
-          'serviceWorker' in navigator ? await navigator.serviceWorker.getRegistration() : null;
-      const scope = registration ? registration.scope : new URL('./', location.href).href;
-      if (registration) await registration.unregister();
-      const names = await caches.keys();
-      await Promise.all(
-          names.filter((name) => name.startsWith(`${scope} `)).map((name) => caches.delete(name)));
+      await Promise.race([clearSite(), new Promise((done) => setTimeout(done, kClearingMs))]);
     } catch (e) {
       // Without storage (a sandboxed frame) there is nothing to clear.
     }
