@@ -60,8 +60,9 @@ var Boot = (() => {
     document.body.classList.add('ended');
     const pad = document.getElementById('pad');
     if (pad) delete pad.dataset.wait;
+    // In a sandbox, loading again would only fail again: the dialog's button is OK.
     const reason = sandboxed && kind !== 'stopped' ? 'sandbox' : kind;
-    showFault(`${kCannotGoOn}\n${kMessages[reason]}\n`, true);
+    showFault(`${kCannotGoOn}\n${kMessages[reason]}\n`, reason !== 'sandbox');
   }
 
   // Forgets this site's cached files and its service worker. Caches are this site's when their
@@ -88,6 +89,11 @@ var Boot = (() => {
     location.reload();
   }
 
+  // Closed by script, not by the form: a sandbox without allow-forms refuses the form's way.
+  okButton.addEventListener('click', (event) => {
+    event.preventDefault();
+    faultDialog.close();
+  });
   retryButton.addEventListener('click', () => {
     retryButton.disabled = true;
     startAfresh();

@@ -178,8 +178,8 @@ var Page = (() => {
     };
     watch();
     try {
-      const response = await fetch(
-          'factor-drill.wasm', {credentials: 'same-origin', signal: controller.signal});
+      const response =
+          await fetch('factor-drill.wasm', {credentials: 'same-origin', signal: controller.signal});
       if (!response.ok) throw new Error(`factor-drill.wasm: HTTP status ${response.status}`);
       watch();
       const body = response.body.pipeThrough(new TransformStream({
