@@ -67,8 +67,10 @@ var Page = (() => {
     for (const resume of waiters) resume();
   };
 
+  // Queues a key or typed text; a named key whose text has not come from the C++ host yet (the
+  // program is still loading) is dropped.
   function push(kind, text) {
-    if (ended || events.length >= kMaxQueuedEvents) return;
+    if (text === undefined || ended || events.length >= kMaxQueuedEvents) return;
     events.push({kind, text});
     if (keyTimeMs === null) keyTimeMs = performance.now();
     if (wake) wake();
@@ -153,7 +155,7 @@ var Page = (() => {
 
   function buttonText(button) {
     const name = button.dataset.key;
-    return keyTexts.has(name) ? keyTexts.get(name) : name;
+    return name.length === 1 ? name : keyTexts.get(name);
   }
 
   // A tap or click on the page takes the keyboard focus, which in a frame (a learning platform's

@@ -18,9 +18,10 @@ import {
   withSite,
 } from './lib.mjs';
 
-// How long the page waits for bytes of its WebAssembly before it gives up (page.js), and the
-// slack on top of it that the message has to appear in.
+// How long the page waits for bytes of its WebAssembly (page.js) and for its script to arrive
+// (boot.js) before it gives up, and the slack on top that the message has to appear in.
 const kStallMs = 10000;
+const kScriptTimeoutMs = 20000;
 const kSlackMs = 5000;
 const kCannotGoOn = 'プログラムを続けられません。';
 
@@ -85,6 +86,11 @@ describe('a page that cannot start', () => {
     },
     {label: 'factor-drill.js empty', faults: {'factor-drill.js': {cut: 0}}},
     {label: 'factor-drill.js reset half-way', faults: {'factor-drill.js': 'reset'}},
+    {
+      label: 'factor-drill.js stalled half-way',
+      faults: {'factor-drill.js': 'stall'},
+      timeoutMs: kScriptTimeoutMs + kSlackMs,
+    },
     {label: 'factor-drill.wasm cut in half', faults: {'factor-drill.wasm': {cut: wasmBytes >> 1}}},
     {label: 'factor-drill.wasm reset half-way', faults: {'factor-drill.wasm': 'reset'}},
     {
@@ -95,7 +101,9 @@ describe('a page that cannot start', () => {
   ];
   for (const {label, missing = [], faults = {}, timeoutMs = kSlackMs} of kCases) {
     test(`says so, plainly, with ${label}, and "もう一度" starts afresh`, async () => {
-      await withSite(browser, siteDir, {serveOptions: {missing, faults}}, async (site) => {
+      // A stalled file holds the page's load event back: the page is taken as soon as it opens.
+      const options = {serveOptions: {missing, faults}, waitUntil: 'commit'};
+      await withSite(browser, siteDir, options, async (site) => {
         const {page} = site;
         const text = await faultText(page, timeoutMs);
         assert.ok(text.startsWith(`${kCannotGoOn}\n`), `fault text: ${JSON.stringify(text)}`);

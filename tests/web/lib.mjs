@@ -156,6 +156,8 @@ export async function fixedClockContext(browser, options = {}) {
 
 // Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
 // window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
+// The options are the context's, and `serveOptions` (see serve) and `waitUntil` (the page's
+// event that the opening waits for, 'load' unless told).
 export async function withSite(browser, dir, options, body) {
   const site = await openSite(browser, dir, options);
   try {
@@ -165,7 +167,7 @@ export async function withSite(browser, dir, options, body) {
   }
 }
 
-async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
+async function openSite(browser, dir, {serveOptions, waitUntil = 'load', ...contextOptions} = {}) {
   const server = await serve(dir, serveOptions);
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
@@ -183,7 +185,7 @@ async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url);
+  await page.goto(server.url, {waitUntil});
   return {
     server,
     context,
