@@ -1,5 +1,6 @@
-// The browser host's side in C++: frames in the palette's colours, the queue of page events, and
-// the Asyncify sleeps that let the drill's straight-line code wait inside a web page.
+// The browser host's side in C++: frames in the palette's colours, the queue of page events, the
+// runtime's key texts and tone handed to the page, and the Asyncify sleeps that let the drill's
+// straight-line code wait inside a web page.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
