@@ -36,7 +36,8 @@ var Boot = (() => {
   const sandboxed = self.origin === 'null';
 
   // Shows the fault dialog over the page with `text`; with `retry`, its button is "もう一度",
-  // which starts afresh, else OK, which closes it. Falls back to an alert, then to the text alone.
+  // which starts afresh, else OK, which closes it. Where the modal dialog is refused, it shows
+  // open in the page all the same.
   function showFault(text, retry) {
     document.getElementById('fault-text').textContent = text;
     okButton.hidden = retry;

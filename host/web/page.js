@@ -166,7 +166,8 @@ var Page = (() => {
   }
 
   // Fetches and compiles the program's WebAssembly, watching that its bytes keep coming: a
-  // connection that stalls for kStallMs is given up, and every failure is the fault dialog's.
+  // connection that stalls for kStallMs is given up. Resolves to the instance and module; every
+  // failure goes to the fault dialog, and the promise then resolves to null.
   async function loadProgram(imports) {
     const controller = new AbortController();
     let stalled = false;
@@ -194,7 +195,8 @@ var Page = (() => {
       return await WebAssembly.instantiateStreaming(
           new Response(body, {headers: {'Content-Type': 'application/wasm'}}), imports);
     } catch (error) {
-      throw stalled ? new Error('factor-drill.wasm stalled') : error;
+      Boot.fail(stalled ? 'stall' : 'load', stalled ? 'factor-drill.wasm stalled' : String(error));
+      return null;
     } finally {
       clearTimeout(timer);
     }
@@ -248,10 +250,12 @@ var Page = (() => {
   window.addEventListener('resize', fit);
   fit();
 
+  // Emscripten leaves the WebAssembly's loading to the page: it is given its imports, and waits
+  // for the instance.
   Module.instantiateWasm = (imports, receiveInstance) => {
-    loadProgram(imports).then(
-        (result) => receiveInstance(result.instance, result.module),
-        (error) => Boot.fail(/stalled/.test(error.message) ? 'stall' : 'load', String(error)));
+    loadProgram(imports)
+        .then((result) => result && receiveInstance(result.instance, result.module))
+        .catch((error) => Boot.fail('load', String(error)));
     return {};
   };
   Module.onAbort = (what) => Page.fail(what);
