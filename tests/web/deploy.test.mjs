@@ -73,6 +73,26 @@ async function waitForCaches(page, names, timeoutMs = 10000) {
   }
 }
 
+// Serves the site at /a/ and the second build at /b/ of one origin, opens both in `order` in
+// one page, each until its service worker has settled, and runs `body` with the server and page.
+async function withTwoBuilds(order, body) {
+  const menu = replayWaits([])[0].pixels;
+  const server = await serve({'/a/': siteDir, '/b/': otherBuild});
+  const context = await fixedClockContext(browser);
+  try {
+    const page = await context.newPage();
+    for (const folder of order) {
+      await page.goto(`${server.url}${folder}/`);
+      await waitForScreen(page, menu, `/${folder}/ online`);
+      await settledWorker(page);
+    }
+    await body(server, page);
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}
+
 describe('a page that cannot start', () => {
   const script = fs.readFileSync(path.join(siteDir, 'factor-drill.js'));
   const wasmBytes = fs.statSync(path.join(siteDir, 'factor-drill.wasm')).size;
@@ -121,14 +141,7 @@ describe('a page that cannot start', () => {
   }
 
   test('"もう一度" clears the caches and the service worker of its own site only', async () => {
-    const server = await serve({'/a/': siteDir, '/b/': otherBuild});
-    const context = await fixedClockContext(browser);
-    try {
-      const page = await context.newPage();
-      for (const folder of ['b', 'a']) {
-        await page.goto(`${server.url}${folder}/`);
-        await settledWorker(page);
-      }
+    await withTwoBuilds(['b', 'a'], async (server, page) => {
       // The program of /a/ breaks: its page still opens from its cache, so it is made to fail.
       await page.evaluate(() => Boot.fail('load', 'a test'));
       server.state.requests = [];
@@ -142,10 +155,7 @@ describe('a page that cannot start', () => {
       const scopes = await page.evaluate(
           async () => (await navigator.serviceWorker.getRegistrations()).map((r) => r.scope));
       assert.ok(scopes.includes(`${server.url}b/`), JSON.stringify(scopes));
-    } finally {
-      await context.close();
-      await server.stop();
-    }
+    });
   });
 });
 
@@ -192,15 +202,7 @@ describe('the service worker', () => {
 
   test('keeps a cache for each of two builds on one origin, and both open offline', async () => {
     const menu = replayWaits([])[0].pixels;
-    const server = await serve({'/a/': siteDir, '/b/': otherBuild});
-    const context = await fixedClockContext(browser);
-    try {
-      const page = await context.newPage();
-      for (const folder of ['a', 'b']) {
-        await page.goto(`${server.url}${folder}/`);
-        await waitForScreen(page, menu, `/${folder}/ online`);
-        await settledWorker(page);
-      }
+    await withTwoBuilds(['a', 'b'], async (server, page) => {
       assert.deepEqual((await cacheNames(page)).sort(), [
         cacheName(siteDir, `${server.url}a/`),
         cacheName(otherBuild, `${server.url}b/`),
@@ -210,10 +212,7 @@ describe('the service worker', () => {
         await page.goto(`${server.url}${folder}/`);
         await waitForScreen(page, menu, `/${folder}/ offline`);
       }
-    } finally {
-      await context.close();
-      await server.stop();
-    }
+    });
   });
 });
 
