@@ -47,30 +47,29 @@ function cacheNames(page) {
   return page.evaluate(() => caches.keys());
 }
 
-// Waits until the page's service worker is active and no other is being installed.
-async function settledWorker(page, timeoutMs = 10000) {
+// Waits until `check` (async, as the page's promises are) is true; `what` names it on time-out.
+async function until(check, what, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const settled = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      return Boolean(registration && registration.active && !registration.installing &&
-                     !registration.waiting && navigator.serviceWorker.controller !== null);
-    });
-    if (settled) return;
-    if (Date.now() > deadline) throw new Error('the service worker did not settle');
-    await page.waitForTimeout(50);
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
 
+// Waits until the page's service worker is active and no other is being installed.
+function settledWorker(page) {
+  return until(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && !registration.installing &&
+                   !registration.waiting && navigator.serviceWorker.controller !== null);
+  }), 'the service worker to settle');
+}
+
 // Waits until the page's origin holds exactly the caches `names`.
-async function waitForCaches(page, names, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const held = (await cacheNames(page)).sort();
-    if (JSON.stringify(held) === JSON.stringify([...names].sort())) return;
-    if (Date.now() > deadline) throw new Error(`caches ${JSON.stringify(held)}`);
-    await page.waitForTimeout(50);
-  }
+function waitForCaches(page, names) {
+  const want = JSON.stringify([...names].sort());
+  return until(
+      async () => JSON.stringify((await cacheNames(page)).sort()) === want, `the caches ${want}`);
 }
 
 // Serves the site at /a/ and the second build at /b/ of one origin, opens both in `order` in
@@ -197,6 +196,35 @@ describe('the service worker', () => {
               () => new XMLSerializer().serializeToString(document).includes('the second build')),
           'the second build\'s page');
       assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('fills its cache again when a file is lost from it, with the whole file only', async () => {
+    const menu = replayWaits([])[0].pixels;
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page, server} = site;
+      const wasmUrl = `${server.url}factor-drill.wasm`;
+      await waitForScreen(page, menu, 'the menu online');
+      await settledWorker(page);
+      const held = () => page.evaluate(
+          async (url) => Boolean(await caches.match(url, {cacheName: (await caches.keys())[0]})),
+          wasmUrl);
+      await page.evaluate(
+          async (url) => (await caches.open((await caches.keys())[0])).delete(url), wasmUrl);
+      // The server has it cut short: the page says so, and the cache does not keep it.
+      const wasmBytes = fs.statSync(path.join(siteDir, 'factor-drill.wasm')).size;
+      server.state.faults = {'factor-drill.wasm': {cut: wasmBytes >> 1}};
+      await page.reload();
+      await faultText(page, kSlackMs);
+      assert.equal(await held(), false, 'a cut file is kept');
+      // Whole again: the page opens, and keeps the file for the next time without a network.
+      server.state.faults = {};
+      await page.reload();
+      await waitForScreen(page, menu, 'the menu with the whole file');
+      await until(held, 'the whole file to be kept again');
+      await server.stop();
+      await page.reload();
+      await waitForScreen(page, menu, 'the menu offline');
     });
   });
 
