@@ -1,6 +1,5 @@
 // factor-drill-replay as a program: its arguments, its JSON lines, its PNGs and its exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,11 +8,37 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "runtime/sjis.h"
 
 namespace {
+
+#ifdef _WIN32
+// Windows' own names for a pipe from a command, which cmd.exe runs, and for the process id. The
+// pipe is read in binary mode, so that the tool's output arrives byte for byte, and cmd.exe,
+// which drops the first and the last quote of its command, is given the whole quoted once more.
+FILE* open_command(const std::string& command) {
+  return _popen(("\"" + command + "\"").c_str(), "rb");
+}
+// _pclose gives the command's exit code itself.
+int close_command(FILE* pipe) { return _pclose(pipe); }
+int process_id() { return _getpid(); }
+constexpr char kNoStandardError[] = " 2>NUL";
+#else
+FILE* open_command(const std::string& command) { return popen(command.c_str(), "r"); }
+int close_command(FILE* pipe) {
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+int process_id() { return getpid(); }
+constexpr char kNoStandardError[] = " 2>/dev/null";
+#endif
 
 struct Replayed {
   int status = -1;
@@ -22,14 +47,14 @@ struct Replayed {
 
 Replayed replay(const std::string& args) {
   Replayed run;
-  const std::string command = std::string(FACTOR_DRILL_REPLAY) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
+  const std::string command =
+      "\"" + std::string(FACTOR_DRILL_REPLAY) + "\" " + args + kNoStandardError;
+  FILE* pipe = open_command(command);
   if (!pipe) return run;
   std::string out;
   char buf[4096];
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = close_command(pipe);
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
   return run;
@@ -97,7 +122,7 @@ TEST(ReplayTest, FinalKeysAndUsage) {
 
 TEST(ReplayTest, KeysFileAndPictures) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("replay-test-" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("replay-test-" + std::to_string(process_id()));
   std::filesystem::create_directories(dir);
   {
     std::ofstream keys(dir / "keys");

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "runtime/clock.h"
+#include "host/desktop/text_input.h"
 #include "host/desktop/view.h"
 #include "runtime/frame.h"
 #include "runtime/input.h"
@@ -102,6 +103,7 @@ void DesktopHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input
     return;
   }
   const KeyMode mode = wait == rt::Wait::line ? KeyMode::line : KeyMode::poll;
+  use_text_input_for(mode);
   if (mode == KeyMode::line &&
       (screen.cursor_col() != typing_col_ || screen.cursor_row() != typing_row_)) {
     typing_col_ = screen.cursor_col();

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "host/headless/headless_host.h"
 #include "host/headless/png.h"
 #include "host/headless/snapshot.h"
@@ -58,6 +63,11 @@ bool write_frame(const std::string& dir, int number, const std::vector<std::uint
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The JSON lines end in "\n" alone on every system, so that the output is the same bytes
+  // everywhere; Windows' text mode would add "\r" before each.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   Options options;
   std::vector<std::string> tokens;
   std::string keys_file;

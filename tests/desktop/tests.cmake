@@ -1,9 +1,11 @@
 # Tests of the desktop program: its parts on made-up events, and the real window driven under a
 # virtual X display. Included from host/desktop/CMakeLists.txt.
-find_package(GTest REQUIRED)
+if(NOT TARGET GTest::gtest)
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
-foreach(module IN ITEMS icon keyboard tone view)
+foreach(module IN ITEMS icon ico keyboard tone view)
   set(name desktop_${module}_test)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
   target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main

@@ -1,0 +1,76 @@
+# The desktop program on Windows: the icon tool built for the build machine, the programs'
+# resources (icon, version information, manifest), what the zip and the installer hold, and the
+# tests under Wine. Included from host/desktop/CMakeLists.txt on a Windows build.
+include(ExternalProject)
+
+# The icon tool runs during the build, so a cross-build makes it with the build machine's own
+# compiler: this source tree configured once more, natively, for that one program.
+if(CMAKE_CROSSCOMPILING)
+  set(icon_tool_dir ${CMAKE_BINARY_DIR}/host-tools)
+  set(icon_tool ${icon_tool_dir}/host/desktop/make-desktop-icon)
+  ExternalProject_Add(host_icon_tool
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${icon_tool_dir}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFACTOR_DRILL_ICON_TOOL_ONLY=ON
+               -DFACTOR_DRILL_DESKTOP=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target make-desktop-icon
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${icon_tool})
+  set(icon_tool_target host_icon_tool)
+else()
+  set(icon_tool $<TARGET_FILE:make-desktop-icon>)
+  set(icon_tool_target make-desktop-icon)
+endif()
+set(desktop_ico ${CMAKE_CURRENT_BINARY_DIR}/factor-drill.ico)
+add_custom_command(
+  OUTPUT ${desktop_ico}
+  COMMAND ${icon_tool} ${desktop_ico}
+  DEPENDS ${icon_tool_target} ${icon_tool}
+  COMMENT "Drawing the program's icon as an .ico"
+  VERBATIM)
+
+# factor_drill_resources(TARGET FILE_NAME DESCRIPTION_JA DESCRIPTION_EN [ICON]): gives a
+# program its version information and manifest, and with ICON the program's icon.
+function(factor_drill_resources target file_name description_ja description_en)
+  set(rc_file_name ${file_name})
+  set(rc_internal_name ${target})
+  set(rc_description_ja ${description_ja})
+  set(rc_description_en ${description_en})
+  set(rc_manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+  set(depends ${rc_manifest})
+  if(ARGN STREQUAL "ICON")
+    set(rc_icon_comment "its icon, ")
+    set(rc_icon_line "1 ICON \"${desktop_ico}\"")
+    list(APPEND depends ${desktop_ico})
+  else()
+    set(rc_icon_comment "")
+    set(rc_icon_line "")
+  endif()
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/win32.manifest.in ${rc_manifest} @ONLY)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/win32_resources.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+factor_drill_resources(factor-drill factor-drill.exe "因数分解の練習"
+                       "Factoring practice" ICON)
+factor_drill_resources(factor-drill-replay factor-drill-replay.exe
+                       "因数分解の練習 (画面なしの再生)" "Factoring practice, replay without a window")
+
+# What the zip and the installer hold, all in one folder: the program, the README and the
+# licences. The replay tool is a tool for tests and stays out.
+install(TARGETS factor-drill RUNTIME DESTINATION . COMPONENT program)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt COMPONENT program)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSES)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/LICENSES DESTINATION . COMPONENT program)
+endif()
+
+include(${CMAKE_CURRENT_SOURCE_DIR}/win32_packaging.cmake)
+
+if(FACTOR_DRILL_TESTS)
+  include(${PROJECT_SOURCE_DIR}/tests/windows/tests.cmake)
+endif()
