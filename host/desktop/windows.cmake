@@ -4,20 +4,23 @@
 include(ExternalProject)
 
 # The icon tool runs during the build, so a cross-build makes it with the build machine's own
-# compiler: this source tree configured once more, natively, for that one program.
+# compiler: this source tree configured once more, natively, for that program and for the
+# native replay tool, which the tests compare the Windows one with.
 if(CMAKE_CROSSCOMPILING)
-  set(icon_tool_dir ${CMAKE_BINARY_DIR}/host-tools)
-  set(icon_tool ${icon_tool_dir}/host/desktop/make-desktop-icon)
-  ExternalProject_Add(host_icon_tool
+  set(host_tools_dir ${CMAKE_BINARY_DIR}/host-tools)
+  set(icon_tool ${host_tools_dir}/host/desktop/make-desktop-icon)
+  set(host_replay ${host_tools_dir}/host/headless/factor-drill-replay)
+  ExternalProject_Add(host_tools
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${icon_tool_dir}
+    BINARY_DIR ${host_tools_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFACTOR_DRILL_ICON_TOOL_ONLY=ON
                -DFACTOR_DRILL_DESKTOP=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target make-desktop-icon
+                  factor-drill-replay
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${icon_tool})
-  set(icon_tool_target host_icon_tool)
+    BUILD_BYPRODUCTS ${icon_tool} ${host_replay})
+  set(icon_tool_target host_tools)
 else()
   set(icon_tool $<TARGET_FILE:make-desktop-icon>)
   set(icon_tool_target make-desktop-icon)
@@ -67,6 +70,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt CO
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSES)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/LICENSES DESTINATION . COMPONENT program)
+endif()
+# The program holds SDL2 and the mingw-w64 runtime (threads, start-up code): their licences.
+if(CMAKE_CROSSCOMPILING)
+  install(FILES ${CMAKE_BINARY_DIR}/sdl2-windows/src/libsdl2/LICENSE.txt DESTINATION LICENSES
+          RENAME SDL2.txt COMPONENT program)
+  if(EXISTS /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+    install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION LICENSES
+            RENAME mingw-w64-runtime.txt COMPONENT program)
+  endif()
 endif()
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/win32_packaging.cmake)
