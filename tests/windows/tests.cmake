@@ -52,3 +52,10 @@ add_test(NAME windows_replay_equals_native
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/replay_test.sh ${wine_run}
                  $<TARGET_FILE:factor-drill-replay> ${host_replay})
 set_tests_properties(windows_replay_equals_native PROPERTIES TIMEOUT 300 LABELS windows)
+
+# The zip and the installer, in a Wine prefix of their own.
+add_test(NAME windows_install
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/install_test.sh ${PROJECT_BINARY_DIR}
+                 ${wine_run} $<TARGET_FILE:factor-drill-replay>)
+set_tests_properties(windows_install PROPERTIES TIMEOUT 300 LABELS windows
+                     RESOURCE_LOCK wine_desktop)
