@@ -102,7 +102,7 @@ def wineserver_pid(prefix):
         pid = status.split('/')[2]
         try:
             with open(status) as f:
-                if f.read().strip() != 'wineserver':
+                if not f.read().strip().startswith('wineserver'):
                     continue
             with open(f'/proc/{pid}/environ', 'rb') as f:
                 if b'WINEPREFIX=' + prefix.encode() + b'\0' in f.read():
@@ -159,6 +159,7 @@ def main():
         # The prefix made, and its Wine session started and kept, before anything is timed.
         subprocess.run([WINE_RUN, 'wineboot', '-i'], env=env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(['wineserver', '-w'], env=env, check=False)
         subprocess.run(['wineserver', '-p'], env=env, check=True)
         kinds = [('factor-drill.exe', [drill_probe]),
                  ('minimal SDL2 program (window pixels, as factor-drill)',

@@ -3,7 +3,7 @@
 #   cmake --build build/windows --target windows_bench_tools
 #   python3 host/desktop/bench/run_windows_bench.py build/windows
 # Included from host/desktop/windows.cmake.
-add_library(first-frame-probe STATIC EXCLUDE_FROM_ALL
+add_library(first-frame-probe OBJECT EXCLUDE_FROM_ALL
             ${CMAKE_CURRENT_LIST_DIR}/win32_first_frame_probe.cpp)
 target_link_libraries(first-frame-probe PUBLIC SDL2::SDL2 psapi)
 target_link_options(first-frame-probe INTERFACE -Wl,--wrap=SDL_RenderPresent
