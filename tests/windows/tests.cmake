@@ -59,3 +59,9 @@ add_test(NAME windows_install
                  ${wine_run} $<TARGET_FILE:factor-drill-replay>)
 set_tests_properties(windows_install PROPERTIES TIMEOUT 300 LABELS windows
                      RESOURCE_LOCK wine_desktop)
+
+# The programs' kinds, their DLLs and their resources, read from the .exe files.
+add_test(NAME windows_resources
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/resources_test.sh
+                 $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>)
+set_tests_properties(windows_resources PROPERTIES LABELS windows)
