@@ -28,6 +28,8 @@ keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 if [ -f /etc/apt/sources.list.d/debian.sources ]; then
   mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
   suite=$(awk '/^Suites:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  signed_by=$(awk '/^Signed-By:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  [ -n "$signed_by" ] && keyring=$signed_by
 elif [ -f /etc/apt/sources.list ]; then
   read -r mirror suite < <(awk '$1 == "deb" && $2 !~ /^\[/ {print $2, $3; exit}' \
                            /etc/apt/sources.list)
@@ -40,9 +42,12 @@ fi
 rm -rf "$work/apt" "$work/src"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 echo "deb-src [signed-by=$keyring] $mirror $suite main" >"$work/apt/sources.list"
+# The lists and the cache are this build tree's own, so no lock of the machine's apt is taken.
 apt_opts=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
           -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-          -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
+          -o "Debug::NoLocking=1")
+# As root, apt would download as its own unprivileged user, who cannot write in the build tree.
+[ "$(id -u)" -eq 0 ] && apt_opts+=(-o "APT::Sandbox::User=root")
 apt-get "${apt_opts[@]}" -qq update
 (cd "$work/src" && apt-get "${apt_opts[@]}" -qq source --download-only "libsdl2=$version")
 dsc=$(ls "$work"/src/libsdl2_*.dsc)

@@ -5,6 +5,7 @@
 // ends the process.
 #include <SDL.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <psapi.h>
 
 #include <cstdio>
