@@ -21,10 +21,11 @@ command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 # Windows: the mingw-w64 cross-compiler (posix threads) and its tools, dpkg-source for SDL2's
 # Debian source package, GoogleTest's sources, NSIS for the installer, and what runs and drives
 # the programs: Wine, a virtual display, a window manager, screenshots, a Japanese font for Wine's
-# message boxes, and unzip for the portable zip.
+# message boxes, unzip for the portable zip, and locales to make a Japanese locale for the
+# installer's test.
 windows_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev xz-utils googletest nsis wine
               wine64 xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl
-              fonts-ipafont-gothic unzip)
+              fonts-ipafont-gothic unzip locales)
 
 want=("${build_pkgs[@]}")
 case "${1:-build}" in

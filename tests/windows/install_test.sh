@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows packages under Wine, in a Wine prefix made afresh for this test: the portable zip
-# runs from the folder it is unpacked in; the installer installs silently (/S) for the current
+# runs from the folder it is unpacked in; the installer speaks Japanese or English by the user's
+# locale, and installs silently (/S) for the current
 # user, with a Start-menu entry and an entry in the installed programs; the installed program
 # starts and shows the menu; the uninstaller removes every file and registry key it wrote.
 #   usage: install_test.sh BUILD_DIR WINE_RUN FACTOR_DRILL_REPLAY.exe
@@ -20,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL (windows install): $*" >&2; exit 1; }
 
-for tool in cpack unzip wine wineserver; do
+for tool in cpack unzip wine wineserver localedef Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh windows"
 done
 
@@ -37,6 +38,40 @@ for file in factor-drill.exe README.txt LICENSE.txt LICENSES/SDL2.txt LICENSES/u
   [ -f "$portable/$file" ] || fail "the zip holds no $file"
 done
 [ "$(find "$portable" -name '*.dll' | wc -l)" = 0 ] || fail "the zip holds DLLs"
+
+# The installer speaks the user's language, Japanese or English: its window's title under each
+# locale (a Japanese one made here with localedef, for this test alone).
+installer_title() {
+  local display_file=$work/display
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$display_file" \
+    >/dev/null 2>&1 &
+  local xvfb=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  local title=
+  (
+    export DISPLAY=":$(head -n1 "$display_file")" "$@"
+    "$wine_run" "$setup" >/dev/null 2>&1 &
+    for _ in $(seq 150); do
+      title=$(xdotool search --onlyvisible --name '因数分解の練習' getwindowname 2>/dev/null |
+        head -n1 || true)
+      [ -n "$title" ] && break
+      sleep 0.1
+    done
+    echo "$title"
+  )
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -f "$display_file"
+}
+mkdir -p "$work/locales"
+localedef -i ja_JP -f UTF-8 "$work/locales/ja_JP.UTF-8" ||
+  fail "cannot make a Japanese locale (Debian's locales package)"
+title=$(installer_title LOCPATH="$work/locales" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+[ "$title" = "因数分解の練習 セットアップ" ] || fail "the installer in Japanese is titled '$title'"
+title=$(installer_title LANG=C.UTF-8 LC_ALL=C.UTF-8)
+[ "$title" = "因数分解の練習 Setup" ] || fail "the installer in English is titled '$title'"
 
 # The window tests' menu scenario on a program in another place.
 shows_menu() {
