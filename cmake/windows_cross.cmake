@@ -22,5 +22,6 @@ if(FACTOR_DRILL_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   # Its own list names the targets GTest::gtest and GTest::gtest_main, as the tests use them.
-  add_subdirectory(${FACTOR_DRILL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_subdirectory(${FACTOR_DRILL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest
+                   EXCLUDE_FROM_ALL)
 endif()

@@ -13,7 +13,7 @@ if(CMAKE_CROSSCOMPILING)
   ExternalProject_Add(host_tools
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${host_tools_dir}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFACTOR_DRILL_ICON_TOOL_ONLY=ON
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFACTOR_DRILL_HOST_TOOLS_ONLY=ON
                -DFACTOR_DRILL_DESKTOP=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target make-desktop-icon
                   factor-drill-replay

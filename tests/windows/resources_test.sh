@@ -14,7 +14,8 @@ windres=x86_64-w64-mingw32-windres
 
 subsystem() { "$objdump" -p "$1" | awk '$1 == "Subsystem" {print $3, $4}'; }
 [ "$(subsystem "$drill")" = "(Windows GUI)" ] || fail "factor-drill.exe is not a GUI program"
-[ "$(subsystem "$replay")" = "(Windows CUI)" ] || fail "factor-drill-replay.exe is no console program"
+[ "$(subsystem "$replay")" = "(Windows CUI)" ] ||
+  fail "factor-drill-replay.exe is not a console program"
 
 # Windows' own DLLs, and the C runtime that every Windows has.
 system_dlls='^(advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm|psapi)\.dll$'
