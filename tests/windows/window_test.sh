@@ -151,8 +151,10 @@ expect_window_size() {
   [ "$size" = "$1 $2" ] || fail "window is $size, expected $1 $2"
 }
 
+# Types keys with no delay between them, as a fast typist would: "1" at the menu and the count's
+# digits after it arrive before the drill has switched text input on for the count.
 type_keys() {
-  timeout 10 xdotool windowfocus --sync "$wid" key --delay 30 "$@" || fail "could not type $*"
+  timeout 10 xdotool windowfocus --sync "$wid" key --delay 0 "$@" || fail "could not type $*"
 }
 
 # Waits for the program to end and checks its exit code.
