@@ -20,17 +20,17 @@ using Clock = std::chrono::steady_clock;
 // What the drill does after a key, by the statement whose hand-over waited for it.
 std::string step_name(int line, const std::string& key, bool last_exercise) {
   switch (line) {
-    case 130:
+    case drill::kLineMenuKeyWait:
       return "menu key -> count prompt";
-    case 260:
+    case drill::kLineCountInput:
       return key == "\r" ? "Enter at the count -> first board and hint line"
                          : "digit at the count -> echo";
-    case 2130:
+    case drill::kLineHintKeyWait:
       return "hint key -> answer and continue prompt";
-    case 3010:
+    case drill::kLineContinueKeyWait:
       return last_exercise ? "last continue key -> end prompt"
                            : "continue key -> next board and hint line";
-    case 380:
+    case drill::kLineEndKeyWait:
       return "\"9\" at the end prompt -> menu";
     default:
       return "statement " + std::to_string(line);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     tokens.insert(tokens.end(), static_cast<std::size_t>(2 * exercises), "x");
     tokens.push_back(r + 1 < runs ? "9" : "1");
   }
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   if (!headless::parse_script(tokens, keys, error)) return 1;
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const rt::Runtime* runtime = nullptr;
   const drill::Drill* drill = nullptr;
   headless::HeadlessHost host(
-      [&]() -> std::optional<headless::ScriptKey> {
+      [&]() -> std::optional<headless::Arrival> {
         if (next == keys.size()) return std::nullopt;
         const drill::Vars& v = drill->vars();
         pending_step = step_name(runtime->current_line(), keys[next].text, v.I >= v.limit);

@@ -14,7 +14,7 @@ set(CMAKE_STRIP ${mingw_triple}-strip CACHE FILEPATH "")
 
 # Libraries and packages from the mingw tree and from what the build installs for Windows (SDL2);
 # programs from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple} ${CMAKE_BINARY_DIR}/sdl2-windows/prefix)
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple} ${CMAKE_BINARY_DIR}/windows-libs/prefix)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

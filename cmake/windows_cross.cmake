@@ -1,16 +1,19 @@
-# What a cross-build for Windows needs beyond the compiler: a static SDL2, built once per build
-# tree from Debian's libsdl2 source package (tools/build-sdl2-windows.sh), and GoogleTest
-# compiled for Windows from Debian's googletest sources.
+# What a cross-build for Windows needs beyond the compiler: a static SDL2 and libpng, built once
+# per build tree from Debian's source packages (tools/build-windows-libs.sh), Debian's static
+# zlib for mingw-w64, and GoogleTest compiled for Windows from Debian's googletest sources.
 execute_process(
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/build-sdl2-windows.sh ${CMAKE_BINARY_DIR}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/build-windows-libs.sh ${CMAKE_BINARY_DIR}
           ${CMAKE_TOOLCHAIN_FILE}
-  RESULT_VARIABLE sdl2_result)
-if(NOT sdl2_result EQUAL 0)
-  message(FATAL_ERROR "Building SDL2 for Windows failed; its logs are in "
-                      "${CMAKE_BINARY_DIR}/sdl2-windows")
+  RESULT_VARIABLE libs_result)
+if(NOT libs_result EQUAL 0)
+  message(FATAL_ERROR "Building SDL2 and libpng for Windows failed; its logs are in "
+                      "${CMAKE_BINARY_DIR}/windows-libs")
 endif()
-set(SDL2_DIR ${CMAKE_BINARY_DIR}/sdl2-windows/prefix/lib/cmake/SDL2 CACHE PATH
+set(SDL2_DIR ${CMAKE_BINARY_DIR}/windows-libs/prefix/lib/cmake/SDL2 CACHE PATH
     "SDL2 for Windows, built in this tree" FORCE)
+# The static zlib, so that no zlib1.dll is needed beside the programs.
+set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include CACHE PATH "zlib for Windows" FORCE)
+set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "zlib for Windows" FORCE)
 
 if(FACTOR_DRILL_TESTS)
   set(FACTOR_DRILL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH

@@ -16,20 +16,15 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}};
 
+// The keys that mean something at the menu and at the end prompt, for hosts with buttons.
+constexpr rt::KeyChoice kMenuKeys[] = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+constexpr rt::KeyChoice kEndKeys[] = {{"1", "終了"}, {"9", "メニュー"}};
+
 }  // namespace
 
 Drill::Drill(rt::Runtime& runtime) : rt_(runtime) {}
 
 // --- The drill's forms of the runtime's calls ---
-
-void Drill::stmt(int line) {
-  rt_.PbCheckTrapMsg();
-  rt_.PbSetCurLineDbg(line);
-#ifdef FACTOR_DRILL_FAULT_LINE
-  // Test-only build: this statement fails, so that the fault report can be seen end to end.
-  if (line == FACTOR_DRILL_FAULT_LINE) rt_.PsRETURN();
-#endif
-}
 
 void Drill::clear_screen() {
   rt_.PsCLS(0, 0);
@@ -96,11 +91,20 @@ double Drill::rnd() {
 
 // --- The main routine ---
 
+// From start-up to the end prompt, then from the menu again for as long as the learner asks.
 void Drill::BAS_MAIN() {
-  const Texts& t = texts();
   rt_.PbSetMcbMain(PvMCB);
   rt_.PbSetMcb(PvMCB);
+  start_up();
+  for (;;) {
+    menu();
+    count_prompt();
+    run_exercises();
+    end_prompt();
+  }
+}
 
+void Drill::start_up() {
   stmt(10);
   rt_.PsWINDOW1(0, 0, 0, 0, 0, 640.0f, 500.0f);
   stmt(20);
@@ -109,99 +113,109 @@ void Drill::BAS_MAIN() {
   v_.BAE = 8;
   stmt(40);
   rt_.PsCOLOR(0, 7, 0, 7, 0, 15);
+}
 
+// The title and the four levels in colour 7, the key line in 5; the key is compared with "1" to
+// "4" in turn, and anything else is dropped while the poll goes on.
+void Drill::menu() {
+  const Texts& t = texts();
+  stmt(50);
+  clear_screen();
+  stmt(60);
+  locate(20, 3);
+  print(t.title, 0);
+  for (int i = 0; i < 4; ++i) {
+    stmt(70 + 10 * i);
+    locate(20, 5 + 2 * i);
+    print(t.level_lines[i], 0);
+  }
+  stmt(110);
+  color(5);
+  stmt(120);
+  locate(20, 14);
+  print(t.menu_prompt, 0);
+  rt_.offer_keys({false, kMenuKeys});
   for (;;) {
-    // The menu.
-    stmt(50);
-    clear_screen();
-    stmt(60);
-    locate(20, 3);
-    print(t.title, 0);
+    key_wait(v_.II, kLineMenuKeyWait);
     for (int i = 0; i < 4; ++i) {
-      stmt(70 + 10 * i);
-      locate(20, 5 + 2 * i);
-      print(t.level_lines[i], 0);
-    }
-    stmt(110);
-    color(5);
-    stmt(120);
-    locate(20, 14);
-    print(t.menu_prompt, 0);
-
-    // The level key, compared with "1" to "4" in turn: anything else is dropped and the poll
-    // goes on.
-    for (bool chosen = false; !chosen;) {
-      key_wait(v_.II, 130);
-      for (int i = 0; i < 4 && !chosen; ++i) {
-        stmt(150 + 10 * i);
-        if (equals(v_.II, kLevels[i].key)) {
-          v_.BAI = kLevels[i].bai;
-          v_.BAI1 = kLevels[i].bai1;
-          chosen = true;
-        }
+      stmt(150 + 10 * i);
+      if (equals(v_.II, kLevels[i].key)) {
+        v_.BAI = kLevels[i].bai;
+        v_.BAI1 = kLevels[i].bai1;
+        return;
       }
     }
+  }
+}
 
-    // The count prompt; the generator is seeded from the clock after every level choice.
-    stmt(190);
-    clear_screen();
-    stmt(200);
-    color(7);
-    stmt(210);
-    rt_.PaRandomize(rt_.PfTIME());
-    stmt(220);
-    clear_screen();
-    stmt(230);
-    rt_.PbSetVar5(v_.A, t.count_prompt);
-    stmt(240);
-    symbol(v_.A, 120.0f, 150.0f, 2, 3);
-    // A count below 1 is asked for again, with the large prompt left as it is.
-    do {
-      stmt(250);
-      locate(20, 15);
-      print(" ", 2);
-      stmt(260);
-      rt_.PsINPUTs(0, 0);
-      rt_.PsINPUT({rt::InputItem{&v_.NUM, 2}});
-      stmt(270);
-    } while (v_.NUM < 1);
+// The generator is seeded from the clock after every level choice. A count below 1 is asked for
+// again, with the large prompt left as it is.
+void Drill::count_prompt() {
+  const Texts& t = texts();
+  stmt(190);
+  clear_screen();
+  stmt(200);
+  color(7);
+  stmt(210);
+  rt_.PaRandomize(rt_.PfTIME());
+  stmt(220);
+  clear_screen();
+  stmt(230);
+  rt_.PbSetVar5(v_.A, t.count_prompt);
+  stmt(240);
+  symbol(v_.A, 120.0f, 150.0f, 2, 3);
+  do {
+    stmt(250);
+    locate(20, 15);
+    print(" ", 2);
+    stmt(kLineCountInput);
+    rt_.PsINPUTs(0, 0);
+    rt_.PsINPUT({rt::InputItem{&v_.NUM, 2}});
+    stmt(270);
+  } while (v_.NUM < 1);
+}
 
-    // The run of exercises.
-    stmt(280);
-    clear_screen();
-    stmt(290);
-    rt_.PbSetVar5(v_.TEI1, t.sum_caption);
-    stmt(300);
-    rt_.PbSetVar5(v_.TEI2, t.product_caption);
-    stmt(310);
-    rt_.PbSetVar5(v_.TEI4, t.and_word);
-    stmt(320);
-    rt_.PbMovVar5(v_.IJ, v_.II);
-    stmt(330);
-    // A count typed as 2.9 gives two exercises; NUM keeps the 2.9.
-    v_.limit = store(rt_.PnFInt(v_.NUM));
-    stmt(340);
-    v_.I = 1;
-    for (;;) {
-      exercise();
-      stmt(350);
-      v_.I = store(static_cast<double>(v_.I) + 1);
-      if (!(v_.I <= v_.limit)) break;
-    }
+void Drill::run_exercises() {
+  const Texts& t = texts();
+  stmt(280);
+  clear_screen();
+  stmt(290);
+  rt_.PbSetVar5(v_.TEI1, t.sum_caption);
+  stmt(300);
+  rt_.PbSetVar5(v_.TEI2, t.product_caption);
+  stmt(310);
+  rt_.PbSetVar5(v_.TEI4, t.and_word);
+  stmt(320);
+  rt_.PbMovVar5(v_.IJ, v_.II);
+  stmt(330);
+  // A count typed as 2.9 gives two exercises; NUM keeps the 2.9.
+  v_.limit = store(rt_.PnFInt(v_.NUM));
+  stmt(340);
+  v_.I = 1;
+  for (;;) {
+    exercise();
+    stmt(350);
+    v_.I = store(static_cast<double>(v_.I) + 1);
+    if (!(v_.I <= v_.limit)) break;
+  }
+}
 
-    // The end prompt, over the last exercise's board: "1" ends, "9" goes back to the menu.
-    stmt(360);
-    color(7);
-    stmt(370);
-    locate(5, 23);
-    print(t.end_prompt, 2);
-    for (;;) {
-      key_wait(v_.D, 380);
-      stmt(400);
-      if (equals(v_.D, "1")) rt_.PsEND(0);
-      stmt(410);
-      if (equals(v_.D, "9")) break;
-    }
+// Over the last exercise's board, which stays: "1" ends the program, "9" goes back to the menu,
+// any other key is dropped.
+void Drill::end_prompt() {
+  const Texts& t = texts();
+  stmt(360);
+  color(7);
+  stmt(370);
+  locate(5, 23);
+  print(t.end_prompt, 2);
+  rt_.offer_keys({false, kEndKeys});
+  for (;;) {
+    key_wait(v_.D, kLineEndKeyWait);
+    stmt(400);
+    if (equals(v_.D, "1")) rt_.PsEND(0);
+    stmt(410);
+    if (equals(v_.D, "9")) return;
   }
 }
 

@@ -9,6 +9,15 @@
 
 namespace drill {
 
+// The numbers of the statements at which the drill waits for the learner, as it reports them to
+// the runtime (PbSetCurLineDbg): the waits that a key or a typed line ends. Tools and tests name
+// the drill's steps by them.
+inline constexpr int kLineMenuKeyWait = 130;       // the menu's poll for the level key
+inline constexpr int kLineCountInput = 260;        // the line input of the count
+inline constexpr int kLineEndKeyWait = 380;        // the end prompt's poll for "1" or "9"
+inline constexpr int kLineHintKeyWait = 2130;      // ShowHint's poll, before the answer banner
+inline constexpr int kLineContinueKeyWait = 3010;  // WaitForKey's poll, before the prompt's erasure
+
 // The drill's whole state: every routine reads and writes these, and nothing else. Numbers are
 // singles, texts Shift-JIS; all start as 0 and empty and nothing resets them.
 struct Vars {
@@ -53,6 +62,17 @@ class Drill {
   const Vars& vars() const { return v_; }
 
  private:
+  // The steps of the main routine, in its order:
+  // start-up, once: the window, a cleared screen, BAE and the colours;
+  void start_up();
+  // the menu and its key, which sets BAI and BAI1 from the key's row of the level table;
+  void menu();
+  // the count: seeds the generator, draws the large prompt and reads NUM until it is at least 1;
+  void count_prompt();
+  // the run: the captions, the level into IJ, then INT(NUM) exercises;
+  void run_exercises();
+  // the end prompt over the last board: returns on "9", ends the program on "1".
+  void end_prompt();
   // One exercise: the problem generator and the number board.
   void exercise();
   void generate();
@@ -83,7 +103,7 @@ class Drill {
 
   rt::Runtime& rt_;
   Vars v_;
-  rt::ModuleControlBlock PvMCB{"FACTOR", &v_};
+  rt::ModuleControlBlock PvMCB{"FACTOR"};
 };
 
 }  // namespace drill

@@ -1,5 +1,6 @@
 // One exercise: the two numbers drawn by the level, and the number board that shows their sum and
 // product in large digits and, after the hint, the numbers themselves.
+#include "drill/board.h"
 #include "drill/drill.h"
 
 namespace drill {
@@ -76,16 +77,16 @@ void Drill::draw_board_question() {
   stmt(1200);
   clear_screen();
   stmt(1210);
-  symbol(v_.TEI1, 20, 10, 4, 9);
+  symbol(v_.TEI1, board::kSumX, board::kCaptionY, board::kCaptionMag, 9);
   stmt(1220);
-  symbol(v_.TEI2, 330, 10, 4, 9);
+  symbol(v_.TEI2, board::kProductX, board::kCaptionY, board::kCaptionMag, 9);
   stmt(1230);
-  if (v_.P1 < 1 && v_.P1 > 0) symbol_const("0", 20, 110, v_.BAE, 11);
+  if (v_.P1 < 1 && v_.P1 > 0) symbol_const("0", board::kSumX, board::kQuestionY, v_.BAE, 11);
   stmt(1240);
-  if (v_.P2 < 1 && v_.P2 > 0) symbol_const("0", 330, 110, v_.BAE, 11);
-  draw_number(v_.P1, v_.K1, 20, 110, 11, 5, 1250);
+  if (v_.P2 < 1 && v_.P2 > 0) symbol_const("0", board::kProductX, board::kQuestionY, v_.BAE, 11);
+  draw_number(v_.P1, v_.K1, board::kSumX, board::kQuestionY, 11, 5, 1250);
   stmt(1300);
-  symbol(v_.K2, 330, 110, v_.BAE, 11);
+  symbol(v_.K2, board::kProductX, board::kQuestionY, v_.BAE, 11);
 }
 
 // One number in large digits at (x, y) in `color`. Between -1 and 0 it takes the negative form of
@@ -112,13 +113,13 @@ void Drill::draw_number(const float& value, const std::string& text, float x_px,
 // The two numbers under the sum and the product, with "と" at half size between them.
 void Drill::draw_board_answer() {
   stmt(1320);
-  if (v_.A1 < 1 && v_.A1 > 0) symbol_const("0", 20, 300, v_.BAE, 13);
+  if (v_.A1 < 1 && v_.A1 > 0) symbol_const("0", board::kSumX, board::kAnswerY, v_.BAE, 13);
   stmt(1330);
-  if (v_.A2 < 1 && v_.A2 > 0) symbol_const("0", 330, 300, v_.BAE, 13);
-  draw_number(v_.A1, v_.K3, 20, 300, 13, 13, 1340);
-  draw_number(v_.A2, v_.K4, 330, 300, 13, 6, 1390);
+  if (v_.A2 < 1 && v_.A2 > 0) symbol_const("0", board::kProductX, board::kAnswerY, v_.BAE, 13);
+  draw_number(v_.A1, v_.K3, board::kSumX, board::kAnswerY, 13, 13, 1340);
+  draw_number(v_.A2, v_.K4, board::kProductX, board::kAnswerY, 13, 6, 1390);
   stmt(1440);
-  symbol(v_.TEI4, 250, 300, store(static_cast<double>(v_.BAE) / 2), 15);
+  symbol(v_.TEI4, board::kAndWordX, board::kAnswerY, store(static_cast<double>(v_.BAE) / 2), 15);
 }
 
 }  // namespace drill

@@ -52,7 +52,8 @@ void Drill::ShowHint() {
   stmt(2120);
   locate(26, 13);
   print(t.hint_request, 2);
-  key_wait(v_.X, 2130);
+  rt_.offer_keys({});
+  key_wait(v_.X, kLineHintKeyWait);
   stmt(2150);
   color(6);
   // The banner's 55 blanks reach column 78, past the request's last column, 77.
@@ -72,7 +73,8 @@ void Drill::WaitForKey() {
   stmt(3000);
   locate(3, 23);
   print(t.continue_prompt, 2);
-  key_wait(v_.X, 3010);
+  rt_.offer_keys({});
+  key_wait(v_.X, kLineContinueKeyWait);
   stmt(3030);
   locate(3, 23);
   print(std::string(t.continue_prompt.size(), ' '), 2);

@@ -75,21 +75,13 @@ int encode(const std::string& out_path, const std::vector<std::string>& tokens) 
       bytes.push_back(static_cast<std::uint8_t>(hex_digit(token[1]) * 16 + hex_digit(token[2])));
       continue;
     }
-    std::vector<headless::ScriptKey> keys;
+    std::vector<headless::Arrival> keys;
     std::string error;
     if (!headless::parse_script({token}, keys, error)) {
       std::cerr << "fuzz-corpus-replay: " << error << "\n";
       return 2;
     }
-    std::vector<fuzz::Arrival> arrivals;
-    for (const headless::ScriptKey& k : keys) {
-      fuzz::Arrival a;
-      a.text = k.text;
-      if (k.kind == headless::ScriptKey::Kind::text) a.kind = fuzz::Arrival::Kind::text;
-      if (k.kind == headless::ScriptKey::Kind::close) a.kind = fuzz::Arrival::Kind::close;
-      arrivals.push_back(a);
-    }
-    const std::vector<std::uint8_t> more = fuzz::encode(arrivals);
+    const std::vector<std::uint8_t> more = fuzz::encode(keys);
     bytes.insert(bytes.end(), more.begin(), more.end());
   }
   std::ofstream out(out_path, std::ios::binary);

@@ -21,38 +21,17 @@ constexpr int kMaxStatementsBetweenWaits = 20000;
 constexpr int kFirstTextRow = 3;
 constexpr int kLastTextRow = 23;
 
-class KeyHost : public rt::Host {
+// The checks of every hand-over: those of the runtime's state always, those of the screen after
+// it changed.
+class Checks {
  public:
-  explicit KeyHost(KeyStream& stream) : feeder_(stream) {}
-
   // The runtime and drill to look at, from the start of the drill's main routine.
   void watch(const rt::Runtime& runtime, const drill::Drill& drill) {
     runtime_ = &runtime;
     drill_ = &drill;
   }
 
-  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override {
-    check(wait, screen, input);
-    if (!feeder_.feed(wait, input)) throw BytesSpent{};
-  }
-  void beep() override {}
-  double clock_seconds() override { return kClockSeconds; }
-  void program_ended(int exit_code, std::string_view fault_utf8) override {
-    exit_code_ = exit_code;
-    fault_ = fault_utf8;
-  }
-
-  bool close_sent() const { return feeder_.close_sent(); }
-  int exit_code() const { return exit_code_; }
-  const std::string& fault() const { return fault_; }
-
- private:
-  [[noreturn]] void fail(const std::string& what) const {
-    throw Finding{what + " (statement " + std::to_string(runtime_ ? runtime_->current_line() : 0) +
-                  ", wait " + std::to_string(waits_) + ")"};
-  }
-
-  void check(rt::Wait wait, const rt::Screen& screen, const rt::Input& input) {
+  void check(rt::Wait wait, const rt::Input& input) {
     if (wait == rt::Wait::none) {
       if (++statements_ > kMaxStatementsBetweenWaits) fail("no wait for a long run of statements");
     } else {
@@ -61,6 +40,7 @@ class KeyHost : public rt::Host {
       if (!input.empty()) fail("blocks for an event with keys queued");
     }
     if (!runtime_) return;
+    const rt::Screen& screen = runtime_->screen();
     if (runtime_->stack_depth() != 0) {
       fail(std::to_string(runtime_->stack_depth()) + " texts left on the operand stack");
     }
@@ -83,27 +63,33 @@ class KeyHost : public rt::Host {
     }
   }
 
-  Feeder feeder_;
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    throw Finding{what + " (statement " + std::to_string(runtime_ ? runtime_->current_line() : 0) +
+                  ", wait " + std::to_string(waits_) + ")"};
+  }
+
   const rt::Runtime* runtime_ = nullptr;
   const drill::Drill* drill_ = nullptr;
   std::uint64_t checked_version_ = ~std::uint64_t{0};
   int statements_ = 0;
   int waits_ = 0;
-  int exit_code_ = -1;
-  std::string fault_;
 };
 
 }  // namespace
 
 std::string play_keys(const std::uint8_t* data, std::size_t size) {
   KeyStream stream(data, size);
-  KeyHost host(stream);
-  rt::Runtime runtime(host);
+  headless::HeadlessHost host([&stream] { return stream.next(); }, kClockSeconds);
+  host.set_timed(true);
+  Checks checks;
+  host.set_hand_over_observer(
+      [&checks](rt::Wait wait, const rt::Input& input) { checks.check(wait, input); });
   std::string end_key;
   try {
-    const int code = runtime.run([&] {
+    const headless::RunResult result = headless::run(host, [&](rt::Runtime& runtime) {
       drill::Drill drill(runtime);
-      host.watch(runtime, drill);
+      checks.watch(runtime, drill);
       try {
         drill.BAS_MAIN();
       } catch (const rt::ProgramEnd&) {
@@ -111,11 +97,13 @@ std::string play_keys(const std::uint8_t* data, std::size_t size) {
         throw;
       }
     });
-    if (!host.fault().empty()) return "fault: " + host.fault();
-    if (code != 0 || host.exit_code() != 0) return "ended with exit code " + std::to_string(code);
+    // Waiting for the next key when the bytes ran out is as it should be.
+    if (result.end == headless::RunResult::End::keys) return {};
+    if (!host.fault_text().empty()) return "fault: " + host.fault_text();
+    if (result.exit_code != 0 || host.exit_code() != 0) {
+      return "ended with exit code " + std::to_string(result.exit_code);
+    }
     if (!host.close_sent() && end_key != "1") return "ended without \"1\" or a close request";
-  } catch (const BytesSpent&) {
-    // Waiting for the next key when the bytes ran out: as it should be.
   } catch (const Finding& f) {
     return f.message;
   }

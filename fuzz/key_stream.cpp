@@ -1,5 +1,4 @@
-// Bytes read as typed keys and text, their inverse for seeds, and the delivery of arrivals at
-// their moments.
+// Bytes read as typed keys and text, and their inverse for seeds.
 #include "fuzz/key_stream.h"
 
 #include <algorithm>
@@ -126,41 +125,6 @@ std::vector<std::uint8_t> encode(const std::vector<Arrival>& arrivals) {
     }
   }
   return out;
-}
-
-void Feeder::deliver(const Arrival& arrival, rt::Input& input) {
-  switch (arrival.kind) {
-    case Arrival::Kind::key:
-      input.push_key(arrival.text);
-      break;
-    case Arrival::Kind::text:
-      input.push_text(arrival.text);
-      break;
-    case Arrival::Kind::close:
-      input.request_close();
-      close_sent_ = true;
-      break;
-  }
-}
-
-bool Feeder::feed(rt::Wait wait, rt::Input& input) {
-  const bool blocking = wait != rt::Wait::none;
-  bool delivered = false;
-  bool chained = false;
-  for (;;) {
-    if (!pending_) pending_ = stream_.next();
-    if (!pending_) return delivered || !blocking;
-    // At a blocking wait the first arrival is due whatever its moment; between statements only
-    // one meant for the next statement is; an arrival marked "with the next" brings the next.
-    const bool due =
-        chained || (blocking ? !delivered : pending_->when == Arrival::When::next_statement);
-    if (!due) return true;
-    chained = pending_->when == Arrival::When::with_next;
-    deliver(*pending_, input);
-    pending_.reset();
-    delivered = true;
-    if (!chained) return true;
-  }
 }
 
 }  // namespace fuzz

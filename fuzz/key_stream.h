@@ -1,5 +1,6 @@
 // Turns a fuzzer's bytes into key presses, input-method text and close requests, each arriving at
 // a moment the bytes choose: at the next wait, between two statements, or together with the next.
+// The headless host delivers them, each at its moment.
 #pragma once
 
 #include <cstddef>
@@ -8,19 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/host.h"
-#include "runtime/input.h"
+#include "host/headless/headless_host.h"
 
 namespace fuzz {
 
-// One arrival and its moment.
-struct Arrival {
-  enum class Kind { key, text, close };
-  enum class When { next_wait, next_statement, with_next };
-  Kind kind = Kind::key;
-  std::string text;  // the key's text, or UTF-8 (possibly malformed) from an input method
-  When when = When::next_wait;
-};
+using headless::Arrival;
 
 // Reads arrivals from bytes, which read as what is typed: a byte from 07 to 7F is the key of
 // that text ("1", "x", 0D Enter, 08 Backspace, 1B Escape, 09 Tab, 1C to 1F the arrows); A1 to FE
@@ -48,25 +41,5 @@ class KeyStream {
 // The bytes that make `arrivals` (each at the next wait), the inverse of KeyStream, for writing
 // readable seeds of the corpus.
 std::vector<std::uint8_t> encode(const std::vector<Arrival>& arrivals);
-
-// Hands arrivals to the runtime's input as a host would, each at its moment.
-class Feeder {
- public:
-  explicit Feeder(KeyStream& stream) : stream_(stream) {}
-
-  // Delivers what is due at a pump of this kind. At a blocking wait at least one arrival is
-  // delivered; false when a blocking wait finds the bytes spent.
-  bool feed(rt::Wait wait, rt::Input& input);
-
-  // True once a close request has been delivered.
-  bool close_sent() const { return close_sent_; }
-
- private:
-  void deliver(const Arrival& arrival, rt::Input& input);
-
-  KeyStream& stream_;
-  std::optional<Arrival> pending_;
-  bool close_sent_ = false;
-};
 
 }  // namespace fuzz

@@ -10,6 +10,7 @@
 #include "fuzz/key_stream.h"
 #include "fuzz/screen_checks.h"
 #include "fuzz/sessions.h"
+#include "runtime/number_text.h"
 #include "runtime/runtime.h"
 #include "runtime/sjis.h"
 
@@ -26,56 +27,44 @@ struct Field {
   rt::TextLayer before{};
 };
 
-class LineHost : public rt::Host {
- public:
-  explicit LineHost(KeyStream& stream) : feeder_(stream) {}
-
-  // The field being typed into, or none between two inputs.
-  void set_field(const Field* field) { field_ = field; }
-
-  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override {
-    if (field_) check(*field_, screen);
-    if (!feeder_.feed(wait, input)) throw BytesSpent{};
+// True when the field's cell at (col, row) shows a character as the line input keeps it: printable
+// ASCII, a half-width katakana, or half of a whole two-byte character (a typed one, or the mark
+// that stands for a character the screen cannot show).
+bool shown_as_typed(const rt::Screen& screen, int col, int row) {
+  const rt::TextCell& cell = screen.cell(col, row);
+  switch (cell.part) {
+    case rt::CellPart::single:
+      return (cell.byte >= 0x20 && cell.byte <= 0x7E) || (cell.byte >= 0xA1 && cell.byte <= 0xDF);
+    case rt::CellPart::lead:
+      return col + 1 < rt::kColumns && screen.cell(col + 1, row).part == rt::CellPart::trail;
+    case rt::CellPart::trail:
+      return col > 0 && screen.cell(col - 1, row).part == rt::CellPart::lead;
   }
-  void beep() override {}
-  double clock_seconds() override { return 0; }
-  void program_ended(int exit_code, std::string_view fault_utf8) override {
-    exit_code_ = exit_code;
-    fault_ = fault_utf8;
+  return false;
+}
+
+// The field is only ever changed where it is: checked at every hand-over while it is typed.
+void check(const Field& f, const rt::Screen& screen) {
+  if (const std::string p = screen_problem(screen); !p.empty()) throw Finding{p};
+  if (screen.cursor_row() != f.row || screen.cursor_col() < f.col || !screen.cursor_visible()) {
+    throw Finding{"the cursor left the field"};
   }
-
-  int exit_code() const { return exit_code_; }
-  const std::string& fault() const { return fault_; }
-
- private:
-  static void check(const Field& f, const rt::Screen& screen) {
-    if (const std::string p = screen_problem(screen); !p.empty()) throw Finding{p};
-    if (screen.cursor_row() != f.row || screen.cursor_col() < f.col || !screen.cursor_visible()) {
-      throw Finding{"the cursor left the field"};
-    }
-    for (int r = 0; r < rt::kRows; ++r) {
-      for (int c = 0; c < rt::kColumns; ++c) {
-        const rt::TextCell& now = screen.cell(c, r);
-        const rt::TextCell& was = f.before[static_cast<std::size_t>(r * rt::kColumns + c)];
-        if (r != f.row) {
-          if (now != was) throw Finding{"echo reached row " + std::to_string(r)};
-        } else if (c >= f.col) {
-          if (now.byte < 0x20 || now.byte > 0x7E)
-            throw Finding{"the field shows a non-number byte"};
-        } else if (now != was && !(c == f.col - 1 && was.part == rt::CellPart::lead &&
-                                   now.byte == ' ' && now.part == rt::CellPart::single)) {
-          // Only the lead byte of a two-byte character cut by the field's start may go blank.
-          throw Finding{"echo reached column " + std::to_string(c) + " left of the field"};
-        }
+  for (int r = 0; r < rt::kRows; ++r) {
+    for (int c = 0; c < rt::kColumns; ++c) {
+      const rt::TextCell& now = screen.cell(c, r);
+      const rt::TextCell& was = f.before[static_cast<std::size_t>(r * rt::kColumns + c)];
+      if (r != f.row) {
+        if (now != was) throw Finding{"echo reached row " + std::to_string(r)};
+      } else if (c >= f.col) {
+        if (!shown_as_typed(screen, c, r)) throw Finding{"the field shows a control byte"};
+      } else if (now != was && !(c == f.col - 1 && was.part == rt::CellPart::lead &&
+                                 now.byte == ' ' && now.part == rt::CellPart::single)) {
+        // Only the lead byte of a two-byte character cut by the field's start may go blank.
+        throw Finding{"echo reached column " + std::to_string(c) + " left of the field"};
       }
     }
   }
-
-  Feeder feeder_;
-  const Field* field_ = nullptr;
-  int exit_code_ = -1;
-  std::string fault_;
-};
+}
 
 // Row r of the background: letters and two-byte characters in turn, so that the field's start
 // cuts one on some rows; 79 bytes, so that the print does not wrap.
@@ -98,7 +87,7 @@ std::string cells_from(const rt::Screen& screen, int col, int row) {
   return text;
 }
 
-void type_lines(rt::Runtime& rt, LineHost& host, const std::uint8_t* place) {
+void type_lines(rt::Runtime& rt, const Field*& typing, const std::uint8_t* place) {
   Field field;
   field.col = place[0] % rt::kColumns;
   field.row = place[1] % rt::kRows;
@@ -116,9 +105,9 @@ void type_lines(rt::Runtime& rt, LineHost& host, const std::uint8_t* place) {
     rt.PsLOCATE(0, field.col, field.row, 0, 3);
     field.before = rt.screen().text_layer();
     float value = NAN;
-    host.set_field(&field);
+    typing = &field;
     rt.PsINPUT({rt::InputItem{&value, 2}});
-    host.set_field(nullptr);
+    typing = nullptr;
     if (!std::isfinite(value)) throw Finding{"the line input stored a number that is not finite"};
     // The echo stays after Enter; on the last row the layer has scrolled it up one row.
     const int shown_row = field.row == rt::kRows - 1 ? field.row - 1 : field.row;
@@ -166,13 +155,22 @@ std::string play_line(const std::uint8_t* data, std::size_t size) {
   }
   if (size < 3) return {};
   KeyStream stream(data + 3, size - 3);
-  LineHost host(stream);
-  rt::Runtime runtime(host);
+  headless::HeadlessHost host([&stream] { return stream.next(); }, 0.0);
+  host.set_timed(true);
+  const Field* typing = nullptr;
+  const rt::Runtime* runtime = nullptr;
+  host.set_hand_over_observer([&](rt::Wait, const rt::Input&) {
+    if (typing && runtime) check(*typing, runtime->screen());
+  });
   try {
-    const int code = runtime.run([&] { type_lines(runtime, host, data); });
-    if (!host.fault().empty()) return "fault: " + host.fault();
-    if (code != 0) return "ended with exit code " + std::to_string(code);
-  } catch (const BytesSpent&) {
+    const headless::RunResult result = headless::run(host, [&](rt::Runtime& rt) {
+      runtime = &rt;
+      type_lines(rt, typing, data);
+    });
+    if (!host.fault_text().empty()) return "fault: " + host.fault_text();
+    if (result.end == headless::RunResult::End::exit && result.exit_code != 0) {
+      return "ended with exit code " + std::to_string(result.exit_code);
+    }
   } catch (const Finding& f) {
     return f.message;
   }

@@ -29,6 +29,7 @@ encode "$b" $k/seed-close-typing 1 4 {Close}
 encode "$b" $k/seed-close-hint 1 1 {Enter} {Close}
 encode "$b" $k/seed-close-continue 1 1 {Enter} x {Close}
 encode "$b" $k/seed-close-end 1 1 {Enter} x x {Close}
+encode "$b" $k/seed-kept-count 1 １，０００ {Enter} 1ｄ1 {Enter} 5😀 {Enter} 2 {Enter} x x x x 1
 encode "$b" $k/seed-huge-count 1 1E30 {Enter} x x x x x x x x
 encode "$b" $k/seed-ignored-keys {Esc} {Tab} {Up} {Down} {Left} {Right} {Space} 5 0 x 2 1 {Enter} \
   {Esc} {Tab} 7 {Up} 1
@@ -41,5 +42,9 @@ encode "$b" $l/seed-near-edge '#4A' '#0A' '#05' 123456 {Enter}
 encode "$b" $l/seed-fullwidth '#15' '#0F' '#07' １２３．５ {Enter} －０．５ {Enter}
 encode "$b" $l/seed-fullwidth-signs '#15' '#0F' '#07' ＋１Ｅ２ {Enter} １ｅ　３ {Enter} あ１ {Enter}
 encode "$b" $l/seed-refused '#00' '#00' '#0F' 1e99 {Enter} abc {Enter} 3.4e38 {Enter} 1d3 {Enter}
+# Characters that a number cannot hold stay in the field; #01 #02 is a pasted text of 3 bytes.
+encode "$b" $l/seed-kept-characters '#15' '#0F' '#07' １，０００ {Enter} 1ｄ1 {Enter} 5😀 {Enter} \
+  '#01' '#02' 1 '#0A' 2 {Enter} 3 {Enter}
+encode "$b" $l/seed-wide-at-edge '#4A' '#0A' '#05' 1234ｄ5 {BS} ｄ {Enter} {Enter}
 encode "$b" $l/seed-long '#15' '#0F' '#07' 12345678901234567890 {BS} {BS} {Enter}
 encode "$b" $l/seed-close '#05' '#05' '#01' 12 {Close}

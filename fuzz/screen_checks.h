@@ -1,4 +1,4 @@
-// What the fuzzers' hosts check of any screen, and how a session stops.
+// What the fuzzers check of any screen, and how a finding stops a session.
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@ namespace fuzz {
 struct Finding {
   std::string message;
 };
-
-// Thrown at a blocking wait when the bytes are spent: the program waits for a key, as it must.
-struct BytesSpent {};
 
 // What is wrong with the screen, or an empty text: the cursor outside the text layer, a drawing
 // clipped at the picture's edge, half of a two-byte character without its other half.

@@ -18,8 +18,9 @@ std::string play_keys(const std::uint8_t* data, std::size_t size);
 
 // Types the bytes into line inputs at a column, row and colour that the first three bytes choose,
 // over a screen full of one- and two-byte characters. While typing: no cell off the input row
-// changes, the cursor stays on the row after the field's start, the field shows only number
-// characters. After Enter: the number is finite and is what the echoed field reads.
+// changes, the cursor stays on the row after the field's start, the field shows only printable
+// characters (ASCII, half-width katakana, whole two-byte characters), never a control byte. After
+// Enter: the number is finite and is what the echoed field reads.
 std::string play_line(const std::uint8_t* data, std::size_t size);
 
 // Checks rt::parse_number on a text against a reference grammar and strtod: it accepts exactly

@@ -30,10 +30,6 @@ const std::array<std::uint8_t, 16>& glyph8x16(std::uint8_t code) {
   return font_tables::kGlyph8x16[code];
 }
 
-bool has_glyph16x16(std::uint16_t code) {
-  return wide_index(code) != font_tables::kWideCount;
-}
-
 const std::array<std::uint16_t, 16>& glyph16x16(std::uint16_t code) {
   const std::size_t i = wide_index(code);
   return i == font_tables::kWideCount ? kBox16 : font_tables::kWideGlyphs[i];

@@ -17,7 +17,4 @@ const std::array<std::uint8_t, 16>& glyph8x16(std::uint8_t code);
 // leftmost dot. A code with no glyph gives a box.
 const std::array<std::uint16_t, 16>& glyph16x16(std::uint16_t code);
 
-// True when the two-byte code has a glyph of its own (not the box).
-bool has_glyph16x16(std::uint16_t code);
-
 }  // namespace font

@@ -17,6 +17,16 @@ bool Input::push_key(std::string text) {
 }
 
 bool Input::push_text(std::string utf8) {
+  if (utf8.size() > kMaxTextBytes) {
+    // Back to the start of the character that the cut would split (0b10xxxxxx continues one; a
+    // UTF-8 character has at most three such bytes).
+    std::size_t keep = kMaxTextBytes;
+    while (keep > kMaxTextBytes - 3 && (static_cast<unsigned char>(utf8[keep]) & 0xC0) == 0x80) {
+      --keep;
+    }
+    utf8.resize(keep);
+    utf8.shrink_to_fit();
+  }
   return push(InputEvent{InputEvent::Kind::text, std::move(utf8)});
 }
 

@@ -33,11 +33,15 @@ struct InputEvent {
 class Input {
  public:
   static constexpr std::size_t kCapacity = 16;
+  // The most bytes of one typed text that are kept: far more than any field holds (12 columns of
+  // four-byte characters), so that a paste of megabytes costs no more than a short one.
+  static constexpr std::size_t kMaxTextBytes = 256;
 
   // Adds a key press with its text ("1", "\r", ...). Returns false when the queue is full or the
   // text is empty; the key is then dropped.
   bool push_key(std::string text);
-  // Adds text typed through an input method. Returns false when the queue is full.
+  // Adds text typed through an input method or pasted, cut to kMaxTextBytes at a character's
+  // boundary. Returns false when the queue is full or the text is empty.
   bool push_text(std::string utf8);
   // Takes the oldest arrival.
   std::optional<InputEvent> pop();

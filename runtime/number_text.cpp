@@ -1,11 +1,11 @@
 // Numbers as the learner reads and types them.
+#include "runtime/number_text.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "runtime/runtime.h"
 
 namespace rt {
 

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "runtime/font.h"
+#include "runtime/number_text.h"
 #include "runtime/sjis.h"
 
 namespace rt {
@@ -28,7 +29,9 @@ int to_px(float v) {
 
 }  // namespace
 
-Runtime::Runtime(Host& host) : host_(host) {}
+Runtime::Runtime(Host& host) : Runtime(host, own_random_) {}
+
+Runtime::Runtime(Host& host, RandomSource& random) : host_(host), random_(random) {}
 
 int Runtime::run(const std::function<void()>& main_routine) {
   try {
@@ -59,8 +62,29 @@ void Runtime::PbSetMcb(const ModuleControlBlock& mcb) {
   module_name_ = mcb.module_name;
 }
 
+void Runtime::present() {
+  const Rect changed = frame_.update(screen_, screen_.take_changes(), cursor_on_);
+  if (changed.empty() && presented_) return;
+  presented_ = true;
+  host_.present(frame_.frame(), changed);
+}
+
 void Runtime::hand_over(Wait wait) {
-  host_.pump(wait, screen_, input_);
+  if (wait == Wait::none) {
+    host_.pump(wait, input_, -1);
+  } else {
+    // The learner sees the screen as it is before the drill waits. While nothing arrives, the
+    // line input's cursor blinks; whatever arrives shows it again, so it never hides while the
+    // learner types.
+    for (;;) {
+      present();
+      const bool blinking = wait == Wait::line && screen_.cursor_visible();
+      if (host_.pump(wait, input_, blinking ? kBlinkMs : -1)) break;
+      if (!input_.empty() || input_.close_requested()) break;
+      cursor_on_ = !cursor_on_;
+    }
+    cursor_on_ = true;
+  }
   if (input_.close_requested()) end(0);
 }
 
@@ -94,6 +118,7 @@ void Runtime::PsEND(int) {
 void Runtime::end(int exit_code) {
   if (!ending_) {
     ending_ = true;
+    present();
     host_.program_ended(exit_code, {});
   }
   throw ProgramEnd{exit_code};
@@ -109,6 +134,7 @@ void Runtime::fault(std::string_view reason) {
   }
   if (!ending_) {
     ending_ = true;
+    present();
     host_.program_ended(1, text);
   }
   throw ProgramFault{};
@@ -148,31 +174,7 @@ void Runtime::PsSYMBOL40(int, int, float x_px, float y_px, int mag_x, int mag_y,
   const std::string text = pop();
   const std::uint8_t c = palette_index(color);
   if (mag_x < 1 || mag_y < 1 || mag_x > 64 || mag_y > 64) return;
-  int x = to_px(x_px);
-  const int y = to_px(y_px);
-  // Each dot of the glyph becomes a mag_x by mag_y block; blank dots leave the picture as it is.
-  const auto draw = [&](const auto& glyph, int dots) {
-    const unsigned top_bit = 1u << (dots - 1);
-    for (int dy = 0; dy < static_cast<int>(glyph.size()); ++dy) {
-      for (int dx = 0; dx < dots; ++dx) {
-        if (!(glyph[dy] & (top_bit >> dx))) continue;
-        const int px = x + dx * mag_x;
-        const int py = y + dy * mag_y;
-        screen_.fill_rect(px, py, px + mag_x - 1, py + mag_y - 1, c);
-      }
-    }
-    x += dots * mag_x;
-  };
-  for (std::size_t i = 0; i < text.size() && x < kWidthPx; ++i) {
-    const auto b = static_cast<std::uint8_t>(text[i]);
-    if (sjis::is_lead(b) && i + 1 < text.size()) {
-      draw(font::glyph16x16(
-               static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(text[++i]))),
-           16);
-    } else {
-      draw(font::glyph8x8(b), 8);
-    }
-  }
+  screen_.print_symbols(text, to_px(x_px), to_px(y_px), mag_x, mag_y, c);
 }
 
 void Runtime::PsLINE(int, int, float x1_px, float y1_px, int, float x2_px, float y2_px, int color,
@@ -251,12 +253,9 @@ void Runtime::PaRandomize(float seed) {
 }
 
 float Runtime::PaRnd(int) {
-  if (random_source_) {
-    const float r = random_source_();
-    // A source outside [0, 1) would draw numbers outside the levels' ranges.
-    return (r >= 0.0f && r < 1.0f) ? r : 0.0f;
-  }
-  return random_.next_unit();
+  const float r = random_.next_unit();
+  // A chosen value outside [0, 1) would draw numbers outside the levels' ranges.
+  return (r >= 0.0f && r < 1.0f) ? r : 0.0f;
 }
 
 double Runtime::PnFInt(double x) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/frame.h"
 #include "runtime/host.h"
 #include "runtime/input.h"
 #include "runtime/random.h"
@@ -20,7 +21,6 @@ namespace rt {
 // The record that names the drill's module for the runtime; its name heads fault reports.
 struct ModuleControlBlock {
   std::string_view module_name;
-  const void* variables = nullptr;
 };
 
 // One item of a line input's list: the variable to receive the number and its type (2: single).
@@ -36,7 +36,12 @@ struct ProgramEnd {
 
 class Runtime {
  public:
+  // The line input's cursor is shown and hidden for this long each while the learner waits.
+  static constexpr int kBlinkMs = 500;
+
+  // A runtime over `host`, drawing its random values from its own generator or from `random`.
   explicit Runtime(Host& host);
+  Runtime(Host& host, RandomSource& random);
 
   // Runs the drill's main routine until it ends; returns the process's exit code: 0 after PsEND or
   // a close request, 1 after a fault.
@@ -110,20 +115,21 @@ class Runtime {
   double PnFInt(double x);
   // Checks an arithmetic result and returns it; a non-finite one is an overflow fault.
   double PnErrSetCal(double x);
-  // Pushes the text form of x (see number_text).
+  // Pushes the text form of x (see number_text in runtime/number_text.h).
   void PfSTR244(float x);
   // x rounded to an integer; x as a single. Beyond the range of either, an overflow fault.
   int PbFstInt(double x);
   float PbFstSng(double x);
 
+  // --- Prompts ---
+  // States which keys mean something at the next key waits, for hosts that offer buttons for
+  // them; changes nothing that the drill does or shows. Until the first, any key.
+  void offer_keys(const KeyOffer& offer) { host_.offer_keys(offer); }
+
   // --- Faults ---
   // Reports a fault with the module name and the last statement number, then ends the program
   // with exit code 1. `reason` (UTF-8) goes on the line after the standard text.
   [[noreturn]] void fault(std::string_view reason);
-
-  // Replaces the generator by another source of values in [0, 1), for tests and tools that need
-  // chosen exercises; PaRandomize then has no effect.
-  void replace_random(std::function<float()> source) { random_source_ = std::move(source); }
 
   // --- Observation, for hosts and tests ---
   Screen& screen() { return screen_; }
@@ -133,35 +139,31 @@ class Runtime {
   int gosub_depth() const { return gosub_depth_; }
   int current_line() const { return line_; }
   std::uint8_t text_color() const { return text_color_; }
-  std::string_view module_name() const { return module_name_; }
+  // The learner's picture as last presented to the host.
+  const FrameBuffer& frame() const { return frame_; }
 
  private:
   std::string pop();
   void hand_over(Wait wait);
+  // Brings the learner's picture up to date and presents it when it changed.
+  void present();
   [[noreturn]] void end(int exit_code);
 
   Host& host_;
   Screen screen_;
+  FrameBuffer frame_;
   Input input_;
-  Random random_;
-  std::function<float()> random_source_;
+  Random own_random_;
+  RandomSource& random_;
   std::vector<std::string> stack_;
   std::string module_name_ = "MAIN";
   int line_ = 0;
   int gosub_depth_ = 0;
   std::uint8_t text_color_ = 7;
   bool poll_found_nothing_ = false;
+  bool presented_ = false;
+  bool cursor_on_ = true;  // the blink phase of the line input's cursor
   bool ending_ = false;
 };
-
-// The text form of a single: the sign position (a blank, or "-" below zero), then at most six
-// significant digits, rounded, without a "0" before the point below magnitude 1 and without
-// trailing zeros: 15 -> " 15", -0.3 -> "-.3", 0.80999994 -> " .81", 1e7 -> " 1E+07".
-std::string number_text(float x);
-
-// Parses a typed number: optional sign, digits with an optional point, an optional exponent.
-// Returns false for anything else, and for values outside the finite range of a single. An empty
-// text gives 0.
-bool parse_number(std::string_view text, float& value);
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "runtime/font.h"
 #include "runtime/sjis.h"
 
 namespace rt {
@@ -10,37 +11,75 @@ namespace rt {
 Screen::Screen() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
 
 void Screen::clear() {
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  for (int y = 0; y < kHeightPx; ++y) {
+    Span& span = drawn_[static_cast<std::size_t>(y)];
+    if (span.left < span.right) {
+      std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
+      std::fill(row + span.left, row + span.right, std::uint8_t{0});
+    }
+    span = Span{kWidthPx, 0};
+  }
   cells_.fill(TextCell{});
+  symbols_.clear();
   cursor_col_ = 0;
   cursor_row_ = 0;
+  changed(Rect{0, 0, kWidthPx, kHeightPx});
   ++version_;
 }
 
-void Screen::set_pixel(int x_px, int y_px, std::uint8_t color) {
-  if (x_px < 0 || y_px < 0 || x_px >= kWidthPx || y_px >= kHeightPx) {
-    ++clipped_;
-    return;
+Rect Screen::take_changes() {
+  const Rect taken = changes_;
+  changes_ = {};
+  return taken;
+}
+
+void Screen::painted(const Painted& result) {
+  if (result.clipped) ++clipped_;
+  if (result.touched.empty()) return;
+  const Rect& t = result.touched;
+  for (int y = t.y_px; y < t.y_px + t.h_px; ++y) {
+    Span& span = drawn_[static_cast<std::size_t>(y)];
+    span.left = std::min(span.left, static_cast<std::int16_t>(t.x_px));
+    span.right = std::max(span.right, static_cast<std::int16_t>(t.x_px + t.w_px));
   }
-  pixels_[static_cast<std::size_t>(y_px) * kWidthPx + x_px] = color;
+  changed(result.touched);
   ++version_;
 }
 
 void Screen::fill_rect(int x1_px, int y1_px, int x2_px, int y2_px, std::uint8_t color) {
-  const int left = std::max(0, std::min(x1_px, x2_px));
-  const int right = std::min(kWidthPx - 1, std::max(x1_px, x2_px));
-  const int top = std::max(0, std::min(y1_px, y2_px));
-  const int bottom = std::min(kHeightPx - 1, std::max(y1_px, y2_px));
-  if (left != std::min(x1_px, x2_px) || right != std::max(x1_px, x2_px) ||
-      top != std::min(y1_px, y2_px) || bottom != std::max(y1_px, y2_px)) {
-    ++clipped_;
+  // Corners in any order; the coordinates are saturated well inside int, so the sizes fit.
+  const int left = std::min(x1_px, x2_px);
+  const int top = std::min(y1_px, y2_px);
+  const Rect rect{left, top, std::max(x1_px, x2_px) - left + 1, std::max(y1_px, y2_px) - top + 1};
+  painted(paint_rect(canvas(), rect, color));
+}
+
+void Screen::paint_glyph(std::span<const std::uint8_t> rows, int x_px, int y_px, int mag_x,
+                         int mag_y, std::uint8_t color) {
+  painted(rt::paint_glyph(canvas(), rows, x_px, y_px, mag_x, mag_y, color));
+}
+
+void Screen::paint_glyph(std::span<const std::uint16_t> rows, int x_px, int y_px, int mag_x,
+                         int mag_y, std::uint8_t color) {
+  painted(rt::paint_glyph(canvas(), rows, x_px, y_px, mag_x, mag_y, color));
+}
+
+void Screen::print_symbols(std::string_view sjis, int x_px, int y_px, int mag_x, int mag_y,
+                           std::uint8_t color) {
+  int x = x_px;
+  for (std::size_t i = 0; i < sjis.size() && x < kWidthPx; ++i) {
+    const auto b = static_cast<std::uint8_t>(sjis[i]);
+    Symbol symbol{b, x, y_px, mag_x, mag_y, color, x_px};
+    if (sjis::is_lead(b) && i + 1 < sjis.size()) {
+      symbol.code = static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(sjis[++i]));
+      paint_glyph(font::glyph16x16(symbol.code), x, y_px, mag_x, mag_y, color);
+    } else {
+      paint_glyph(font::glyph8x8(b), x, y_px, mag_x, mag_y, color);
+    }
+    x += symbol.width_px();
+    if (symbols_.size() == kMaxSymbols) symbols_.erase(symbols_.begin());
+    symbols_.push_back(symbol);
   }
-  if (left > right || top > bottom) return;  // wholly outside the picture
-  for (int y = top; y <= bottom; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
-    std::fill(row + left, row + right + 1, color);
-  }
-  ++version_;
 }
 
 void Screen::locate(int col, int row) {
@@ -56,6 +95,8 @@ void Screen::show_cursor(bool visible, std::uint8_t color) {
 }
 
 void Screen::scroll_up() {
+  ++scrolls_;
+  changed(Rect{0, 0, kWidthPx, kRows * kCellHeightPx});
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), TextCell{});
 }
@@ -76,10 +117,12 @@ void Screen::new_line() {
 void Screen::break_wide_character(int col, int row, bool keep_left) {
   TextCell& c = at(col, row);
   if (c.part == CellPart::lead && col + 1 < kColumns) {
+    changed(cell_rect(col + 1, row));
     TextCell& trail = at(col + 1, row);
     trail.byte = ' ';
     trail.part = CellPart::single;
   } else if (c.part == CellPart::trail && col > 0 && !keep_left) {
+    changed(cell_rect(col - 1, row));
     TextCell& lead = at(col - 1, row);
     lead.byte = ' ';
     lead.part = CellPart::single;
@@ -94,6 +137,11 @@ void Screen::put_cell(std::uint8_t byte, std::uint8_t color, CellPart part) {
 }
 
 void Screen::write_text(std::string_view text, std::uint8_t color) {
+  // The cells written are marked as changed once, as the span from the first to the cursor after
+  // the last: on one row just those cells, over several rows (or a scroll) the rows whole.
+  const int first_col = cursor_col_;
+  const int first_row = cursor_row_;
+  const std::uint64_t scrolls = scrolls_;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (sjis::is_lead(b) && i + 1 < text.size()) {
@@ -107,6 +155,14 @@ void Screen::write_text(std::string_view text, std::uint8_t color) {
       put_cell(b, color, CellPart::single);
     }
   }
+  // After a scroll the whole text area is marked already.
+  if (scrolls == scrolls_ && cursor_row_ == first_row) {
+    const Rect first = cell_rect(first_col, first_row);
+    changed(Rect{first.x_px, first.y_px, (cursor_col_ - first_col) * kCellWidthPx, kCellHeightPx});
+  } else if (scrolls == scrolls_) {
+    changed(Rect{0, first_row * kCellHeightPx, kWidthPx,
+                 (cursor_row_ - first_row + 1) * kCellHeightPx});
+  }
   ++version_;
 }
 
@@ -115,6 +171,8 @@ void Screen::blank_to_end_of_row(std::uint8_t color) {
   for (int col = cursor_col_; col < kColumns; ++col) {
     at(col, cursor_row_) = TextCell{' ', color, true, CellPart::single};
   }
+  const Rect first = cell_rect(cursor_col_, cursor_row_);
+  changed(Rect{first.x_px, first.y_px, kWidthPx - first.x_px, kCellHeightPx});
   ++version_;
 }
 

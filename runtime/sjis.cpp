@@ -31,7 +31,8 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; a malformed byte gives U+FFFD.
+}  // namespace
+
 char32_t next_code_point(std::string_view text, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(text[i++]);
   int extra = 0;
@@ -55,8 +56,6 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
   }
   return cp;
 }
-
-}  // namespace
 
 std::u32string code_points(std::string_view utf8) {
   std::u32string out;

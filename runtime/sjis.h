@@ -1,6 +1,7 @@
 // Shift-JIS texts: conversion to and from UTF-8 with the CP932 mapping that the fonts share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ std::string to_utf8(std::string_view sjis);
 
 // The code points of a UTF-8 text; a malformed sequence gives U+FFFD.
 std::u32string code_points(std::string_view utf8);
+
+// The code point of the UTF-8 sequence at utf8[i], i < utf8.size(), moving i past it; a malformed
+// sequence gives U+FFFD.
+char32_t next_code_point(std::string_view utf8, std::size_t& i);
 
 // The Unicode code point of one Shift-JIS character (a one-byte code below 0x100, or lead << 8 |
 // trail), or 0 when the code has none.

@@ -1,5 +1,7 @@
 // The number board, pixel by pixel where its geometry matters: the large digits, the leading-zero
 // fix-ups and the answer pair.
+#include "drill/board.h"
+
 #include <gtest/gtest.h>
 
 #include "runtime/font.h"
@@ -12,8 +14,20 @@ using testing_drill::play;
 using testing_drill::PlayOptions;
 using testing_drill::Session;
 
-constexpr int kMag = 8;
-constexpr int kCell = 8 * kMag;
+using drill::board::kAndWordX;
+using drill::board::kAnswerY;
+using drill::board::kCaptionMag;
+using drill::board::kCaptionY;
+using drill::board::kProductX;
+using drill::board::kQuestionY;
+using drill::board::kSumX;
+
+constexpr int kMag = 8;                         // BAE, the digits' magnification
+constexpr int kCell = 8 * kMag;                 // a digit's square, 64 pixels
+constexpr int kShift = (kMag - 1) * 8;          // the negative fix-up's shifted draw, 56 pixels
+constexpr int kBox = 16 * kMag;                 // the width of its box, 128 pixels
+constexpr int kCaptionChar = 16 * kCaptionMag;  // a full-width caption character, 64 pixels
+constexpr int kAndWord = 16 * (kMag / 2);       // "と" at half the digits' size, 64 pixels
 const float kTop = 1.0f - 1.0f / 16777216.0f;
 
 // The question (hint wait) and the answer (continue wait) of one exercise.
@@ -40,9 +54,9 @@ Board board(const char* level, std::vector<float> draws) {
       const bool dot = glyph[py / kMag] & (0x80 >> (px / kMag));
       const std::uint8_t got = c.pixel(x + px, y + py);
       if (dot && got != color) {
-        return ::testing::AssertionFailure() << "'" << ch << "' at " << x << "," << y << ": pixel "
-                                             << x + px << "," << y + py << " is " << int(got)
-                                             << ", not " << int(color);
+        return ::testing::AssertionFailure()
+               << "'" << ch << "' at " << x << "," << y << ": pixel " << x + px << "," << y + py
+               << " is " << int(got) << ", not " << int(color);
       }
       if (!dot && exact && got != 0) {
         return ::testing::AssertionFailure() << "'" << ch << "' at " << x << "," << y
@@ -66,85 +80,90 @@ TEST(BoardTest, NegativeTenthsTakeTheShiftedFixUp) {
   // -0.3 and -0.3: sum -0.6 reads "-0.6" in 11 with ".6" in 5; product .09 reads "0.09".
   const Board b = board("3", {0.0f, 0, 0, 0.25f});
   const Capture& q = b.question;
-  EXPECT_TRUE(glyph_at(q, '-', 20, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '0', 20 + kCell, 110, 11, false));
+  EXPECT_TRUE(glyph_at(q, '-', kSumX, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '0', kSumX + kCell, kQuestionY, 11, false));
   // The shifted text starts at 76; its minus sign (76-139) is wiped by the box up to x 148, and
   // the point's cell from 140 keeps its glyph, which leaves its first two dot columns blank.
-  EXPECT_EQ(count(q, 5, 0, 110, 149, 174), 0);
-  EXPECT_TRUE(glyph_at(q, '.', 140, 110, 5, false));
-  EXPECT_TRUE(glyph_at(q, '6', 204, 110, 5));
-  EXPECT_TRUE(glyph_at(q, '0', 330, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '.', 330 + kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '0', 330 + 2 * kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '9', 330 + 3 * kCell, 110, 11));
+  EXPECT_EQ(count(q, 5, 0, kQuestionY, kSumX + kBox + 1, kQuestionY + kCell), 0);
+  EXPECT_TRUE(glyph_at(q, '.', kSumX + kShift + kCell, kQuestionY, 5, false));
+  EXPECT_TRUE(glyph_at(q, '6', kSumX + kShift + 2 * kCell, kQuestionY, 5));
+  EXPECT_TRUE(glyph_at(q, '0', kProductX, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '.', kProductX + kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '0', kProductX + 2 * kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '9', kProductX + 3 * kCell, kQuestionY, 11));
   // The answer pair comes only after the hint's key.
-  EXPECT_EQ(count(q, 0, 0, 300, 640, 364), 640 * 64);
+  EXPECT_EQ(count(q, 0, 0, kAnswerY, 640, kAnswerY + kCell), 640 * kCell);
 
   const Capture& a = b.answer;
-  EXPECT_TRUE(glyph_at(a, '-', 20, 300, 13));
-  EXPECT_TRUE(glyph_at(a, '0', 20 + kCell, 300, 13, false));
-  EXPECT_TRUE(glyph_at(a, '.', 140, 300, 13, false));
-  EXPECT_TRUE(glyph_at(a, '3', 204, 300, 13, false));  // "と" from x 250 shares its cell
-  EXPECT_TRUE(glyph_at(a, '-', 330, 300, 13));
-  EXPECT_TRUE(glyph_at(a, '0', 330 + kCell, 300, 13, false));
-  EXPECT_EQ(count(a, 6, 330, 300, 459, 364), 0);
-  EXPECT_TRUE(glyph_at(a, '.', 450, 300, 6, false));
-  EXPECT_TRUE(glyph_at(a, '3', 514, 300, 6));
+  EXPECT_TRUE(glyph_at(a, '-', kSumX, kAnswerY, 13));
+  EXPECT_TRUE(glyph_at(a, '0', kSumX + kCell, kAnswerY, 13, false));
+  EXPECT_TRUE(glyph_at(a, '.', kSumX + kShift + kCell, kAnswerY, 13, false));
+  // "と" from x 250 shares the cell of the "3".
+  EXPECT_TRUE(glyph_at(a, '3', kSumX + kShift + 2 * kCell, kAnswerY, 13, false));
+  EXPECT_TRUE(glyph_at(a, '-', kProductX, kAnswerY, 13));
+  EXPECT_TRUE(glyph_at(a, '0', kProductX + kCell, kAnswerY, 13, false));
+  EXPECT_EQ(count(a, 6, kProductX, kAnswerY, kProductX + kBox + 1, kAnswerY + kCell), 0);
+  EXPECT_TRUE(glyph_at(a, '.', kProductX + kShift + kCell, kAnswerY, 6, false));
+  EXPECT_TRUE(glyph_at(a, '3', kProductX + kShift + 2 * kCell, kAnswerY, 6));
   // "と" at half size between them, in 15.
-  EXPECT_GT(count(a, 15, 250, 300, 250 + 64, 364), 100);
-  EXPECT_EQ(count(a, 15, 0, 0, 640, 500) - count(a, 15, 250, 300, 250 + 64, 364), 0);
+  const int and_word = count(a, 15, kAndWordX, kAnswerY, kAndWordX + kAndWord, kAnswerY + kAndWord);
+  EXPECT_GT(and_word, 100);
+  EXPECT_EQ(count(a, 15, 0, 0, 640, 500) - and_word, 0);
 }
 
 TEST(BoardTest, PositiveTenthsShowTheirZero) {
   // 0.9 and 0.9: sum 1.8 needs no zero, product .81 and both numbers get one.
   const Board b = board("3", {0.75f, 0, 0, kTop});
   const Capture& q = b.question;
-  EXPECT_EQ(count(q, 11, 20, 110, 20 + kCell, 174), 0);  // the sum's sign position stays blank
-  EXPECT_TRUE(glyph_at(q, '1', 20 + kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '.', 20 + 2 * kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '8', 20 + 3 * kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '0', 330, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '8', 330 + 2 * kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '1', 330 + 3 * kCell, 110, 11));
+  // The sum's sign position stays blank.
+  EXPECT_EQ(count(q, 11, kSumX, kQuestionY, kSumX + kCell, kQuestionY + kCell), 0);
+  EXPECT_TRUE(glyph_at(q, '1', kSumX + kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '.', kSumX + 2 * kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '8', kSumX + 3 * kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '0', kProductX, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '8', kProductX + 2 * kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '1', kProductX + 3 * kCell, kQuestionY, 11));
   const Capture& a = b.answer;
-  for (const int x : {20, 330}) {
-    EXPECT_TRUE(glyph_at(a, '0', x, 300, 13));
-    EXPECT_TRUE(glyph_at(a, '.', x + kCell, 300, 13));
-    EXPECT_TRUE(glyph_at(a, '9', x + 2 * kCell, 300, 13));
+  for (const int x : {kSumX, kProductX}) {
+    EXPECT_TRUE(glyph_at(a, '0', x, kAnswerY, 13));
+    EXPECT_TRUE(glyph_at(a, '.', x + kCell, kAnswerY, 13));
+    EXPECT_TRUE(glyph_at(a, '9', x + 2 * kCell, kAnswerY, 13));
   }
 }
 
 TEST(BoardTest, SumsOfExactlyOneAreDrawnAsTheyCome) {
   // 0.5 and 0.5, then -0.5 and -0.5: " 1" and "-1" at x 20, no zero and no box.
   const Board plus = board("3", {0.75f, 0, 0, 0.5f});
-  EXPECT_EQ(count(plus.question, 11, 20, 110, 20 + kCell, 174), 0);
-  EXPECT_TRUE(glyph_at(plus.question, '1', 20 + kCell, 110, 11));
+  EXPECT_EQ(count(plus.question, 11, kSumX, kQuestionY, kSumX + kCell, kQuestionY + kCell), 0);
+  EXPECT_TRUE(glyph_at(plus.question, '1', kSumX + kCell, kQuestionY, 11));
   const Board minus = board("3", {0.0f, 0, 0, 0.5f});
-  EXPECT_TRUE(glyph_at(minus.question, '-', 20, 110, 11));
-  EXPECT_TRUE(glyph_at(minus.question, '1', 20 + kCell, 110, 11));
-  EXPECT_EQ(count(minus.question, 5, 0, 110, 640, 174), 0);
+  EXPECT_TRUE(glyph_at(minus.question, '-', kSumX, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(minus.question, '1', kSumX + kCell, kQuestionY, 11));
+  EXPECT_EQ(count(minus.question, 5, 0, kQuestionY, 640, kQuestionY + kCell), 0);
 }
 
 TEST(BoardTest, WholeNumbersTakeNoFixUp) {
   // 9 and 16: sum 25, product 144, in 11; the numbers in 13; captions in 9 at magnification 4.
   const Board b = board("2", {0.75f, kTop, kTop});
   const Capture& q = b.question;
-  EXPECT_TRUE(glyph_at(q, '2', 20 + kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '5', 20 + 2 * kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '1', 330 + kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '4', 330 + 2 * kCell, 110, 11));
-  EXPECT_TRUE(glyph_at(q, '4', 330 + 3 * kCell, 110, 11));
-  EXPECT_EQ(count(q, 11, 20, 110, 20 + kCell, 174), 0);
-  EXPECT_EQ(count(q, 11, 330, 110, 330 + kCell, 174), 0);
+  EXPECT_TRUE(glyph_at(q, '2', kSumX + kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '5', kSumX + 2 * kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '1', kProductX + kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '4', kProductX + 2 * kCell, kQuestionY, 11));
+  EXPECT_TRUE(glyph_at(q, '4', kProductX + 3 * kCell, kQuestionY, 11));
+  EXPECT_EQ(count(q, 11, kSumX, kQuestionY, kSumX + kCell, kQuestionY + kCell), 0);
+  EXPECT_EQ(count(q, 11, kProductX, kQuestionY, kProductX + kCell, kQuestionY + kCell), 0);
   // Each caption is three full-width characters, 64 pixels each, from (20, 10) and (330, 10).
-  EXPECT_GT(count(q, 9, 20, 10, 20 + 192, 74), 500);
-  EXPECT_GT(count(q, 9, 330, 10, 330 + 192, 74), 500);
-  EXPECT_EQ(count(q, 9, 0, 0, 640, 500),
-            count(q, 9, 20, 10, 20 + 192, 74) + count(q, 9, 330, 10, 330 + 192, 74));
+  const auto caption = [&](int x) {
+    return count(q, 9, x, kCaptionY, x + 3 * kCaptionChar, kCaptionY + kCaptionChar);
+  };
+  EXPECT_GT(caption(kSumX), 500);
+  EXPECT_GT(caption(kProductX), 500);
+  EXPECT_EQ(count(q, 9, 0, 0, 640, 500), caption(kSumX) + caption(kProductX));
   const Capture& a = b.answer;
-  EXPECT_TRUE(glyph_at(a, '9', 20 + kCell, 300, 13));
-  EXPECT_TRUE(glyph_at(a, '1', 330 + kCell, 300, 13));
-  EXPECT_TRUE(glyph_at(a, '6', 330 + 2 * kCell, 300, 13));
+  EXPECT_TRUE(glyph_at(a, '9', kSumX + kCell, kAnswerY, 13));
+  EXPECT_TRUE(glyph_at(a, '1', kProductX + kCell, kAnswerY, 13));
+  EXPECT_TRUE(glyph_at(a, '6', kProductX + 2 * kCell, kAnswerY, 13));
 }
 
 }  // namespace

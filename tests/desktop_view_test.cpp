@@ -1,41 +1,86 @@
-// The desktop window's geometry: the scale it opens at and where the picture goes in a window of
-// any size.
-#include "host/desktop/view.h"
-
+// The desktop window's geometry and drawing: the size it opens at, its place on a changed screen,
+// where the picture goes in a window of any size, and how it is drawn there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "host/desktop/view.h"
 
 namespace {
 
 using desktop::Rect;
 
-TEST(DesktopWholeScale, IsTheLargestThatFits) {
+TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
   struct Case {
-    int usable_w, usable_h, frame_w, frame_h, expected;
+    int usable_w, usable_h, frame_w, frame_h;
+    Rect expected;
   };
   const Case cases[] = {
-      {640, 500, 0, 0, 1},     // exactly the picture
-      {1279, 1000, 0, 0, 1},   // one pixel short of 2x across
-      {1280, 999, 0, 0, 1},    // one pixel short of 2x down
-      {1280, 1000, 0, 0, 2},
-      {1920, 1040, 0, 0, 2},   // a full-HD screen less its panel
-      {1920, 1040, 2, 40, 2},  // and with a title bar
-      {1280, 1024, 2, 30, 1},  // 2x plus a title bar is too tall
-      {2560, 1600, 0, 0, 3},
-      {3840, 2160, 0, 0, 4},
-      {800, 600, 0, 0, 1},
-      {320, 200, 0, 0, 1},     // smaller than the picture: still 1x, the window is resizable
-      {0, 0, 0, 0, 1},
+      {1024, 768, 2, 22, {0, 0, 640, 500}},  // whole scales where 1x fits
+      {1400, 1100, 0, 0, {0, 0, 1280, 1000}},
+      {1280, 1000, 0, 0, {0, 0, 1280, 1000}},
+      {1279, 1000, 0, 0, {0, 0, 640, 500}},     // one pixel short of 2x across
+      {1280, 999, 0, 0, {0, 0, 640, 500}},      // one pixel short of 2x down
+      {1920, 1040, 2, 40, {0, 0, 1280, 1000}},  // a full-HD screen less its panel and frame
+      {1290, 1010, 2, 22, {0, 0, 640, 500}},    // 2x fits, but not with the title bar
+      {1280, 1024, 2, 30, {0, 0, 640, 500}},
+      {2560, 1600, 0, 0, {0, 0, 1920, 1500}},
+      {3840, 2160, 0, 0, {0, 0, 2560, 2000}},
+      {640, 500, 0, 0, {0, 0, 640, 500}},
+      {640, 480, 2, 22, {0, 0, 586, 458}},  // below 1x, the picture's shape kept
+      {640, 480, 0, 0, {0, 0, 614, 480}},
+      {320, 240, 2, 22, {0, 0, 279, 218}},
+      {800, 300, 0, 0, {0, 0, 384, 300}},
+      {100, 100, 0, 0, {0, 0, 160, 125}},  // never below a quarter of the picture
+      {0, 0, 0, 0, {0, 0, 160, 125}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(desktop::whole_scale_to_fit(c.usable_w, c.usable_h, c.frame_w, c.frame_h),
-              c.expected)
+    EXPECT_EQ(desktop::window_size_to_fit(c.usable_w, c.usable_h, c.frame_w, c.frame_h), c.expected)
         << c.usable_w << " x " << c.usable_h << " with a frame of " << c.frame_w << " x "
         << c.frame_h;
+  }
+}
+
+TEST(DesktopFitOnScreen, KeepsTheWindowAndItsTitleBarOnTheScreen) {
+  const desktop::Frame frame{1, 22, 1, 1};
+  struct Case {
+    const char* name;
+    Rect window;
+    Rect usable;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"inside: unchanged", {100, 100, 640, 500}, {0, 0, 1024, 768}, {100, 100, 640, 500}},
+      {"title bar above the top: moved down",
+       {100, 10, 640, 500},
+       {0, 0, 1024, 768},
+       {100, 22, 640, 500}},
+      {"past the right edge: moved left",
+       {500, 100, 640, 500},
+       {0, 0, 1024, 768},
+       {383, 100, 640, 500}},
+      {"screen shrunk to 640 x 480: shrunk below 1x, centred",
+       {360, 300, 1280, 1000},
+       {0, 0, 640, 480},
+       {28, 22, 584, 457}},
+      {"screen shrunk to 1024 x 768: whole 1x, centred",
+       {360, 300, 1280, 1000},
+       {0, 0, 1024, 768},
+       {192, 144, 640, 500}},
+      {"a panel at the top", {0, 0, 640, 500}, {0, 30, 1024, 738}, {1, 52, 640, 500}},
+      {"320 x 240", {0, 0, 640, 500}, {0, 0, 320, 240}, {21, 22, 277, 217}},
+      {"too small even at the smallest size: title bar stays on",
+       {50, 50, 640, 500},
+       {0, 0, 100, 100},
+       {1, 22, 160, 125}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktop::fit_on_screen(c.window, frame, c.usable), c.expected) << c.name;
   }
 }
 
@@ -50,9 +95,16 @@ TEST(DesktopPictureRect, KeepsTheShapeWithWholeScalesWherePossible) {
       {1920, 1500, {0, 0, 1920, 1500}},
       // Wider than the shape: bars left and right, whole scale.
       {1920, 1080, {320, 40, 1280, 1000}},
-      // Larger than 1x but short of 2x: 1x centred, pixels stay crisp.
-      {1000, 700, {180, 100, 640, 500}},
-      {1279, 999, {319, 249, 640, 500}},
+      // A whole scale that fills at least 90 % of the limiting side stays: 1x in 700 x 550
+      // (91 % of the width), 2x on 1920 x 1080 above (93 % of the height), 4x on 3840 x 2160.
+      {700, 550, {30, 25, 640, 500}},
+      {3840, 2160, {640, 80, 2560, 2000}},
+      // Elsewhere the limiting side is filled at a fractional scale.
+      {1366, 768, {191, 0, 983, 768}},  // full screen on the common school laptop, 1.536x
+      {1000, 700, {52, 0, 896, 700}},   // 1.4x
+      {720, 560, {1, 0, 717, 560}},     // 1x would fill 89 % of the height
+      {2560, 1440, {358, 0, 1843, 1440}},
+      {1279, 999, {0, 0, 1279, 999}},
       // Smaller than the picture: shrunk with its shape kept.
       {320, 400, {0, 75, 320, 250}},
       {640, 250, {160, 0, 320, 250}},
@@ -64,28 +116,6 @@ TEST(DesktopPictureRect, KeepsTheShapeWithWholeScalesWherePossible) {
   for (const Case& c : cases) {
     EXPECT_EQ(desktop::picture_rect(c.out_w, c.out_h), c.expected) << c.out_w << " x " << c.out_h;
   }
-}
-
-TEST(DesktopChangedRect, BoundsEveryChangedPixel) {
-  const std::vector<std::uint8_t> blank(640 * 500, 0);
-  struct Case {
-    const char* name;
-    std::vector<std::pair<int, int>> changed;  // (x, y)
-    Rect expected;
-  };
-  const Case cases[] = {
-      {"nothing", {}, {}},
-      {"one pixel", {{10, 20}}, {10, 20, 1, 1}},
-      {"the corners", {{0, 0}, {639, 499}}, {0, 0, 640, 500}},
-      {"a cursor bar", {{80, 318}, {87, 318}, {80, 319}, {87, 319}}, {80, 318, 8, 2}},
-      {"two cells on two rows", {{300, 100}, {16, 260}}, {16, 100, 285, 161}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::uint8_t> after = blank;
-    for (const auto& [x, y] : c.changed) after[static_cast<std::size_t>(y * 640 + x)] = 7;
-    EXPECT_EQ(desktop::changed_rect(blank, after), c.expected) << c.name;
-  }
-  EXPECT_EQ(desktop::changed_rect({}, blank), (Rect{0, 0, 640, 500})) << "nothing shown yet";
 }
 
 // A picture with a different index at nearly every pixel, so that any misplaced pixel shows.
@@ -100,14 +130,47 @@ std::vector<std::uint8_t> test_picture() {
   return picture;
 }
 
+// Glyph-like shapes: strokes of one pixel and blocks of several, in several colours on black.
+std::vector<std::uint8_t> shapes_picture() {
+  std::vector<std::uint8_t> picture(640 * 500, 0);
+  for (int y = 0; y < 500; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int cell = (x / 16) + (y / 20) * 40;
+      const int u = x % 16;
+      const int v = y % 20;
+      const bool stroke = u == 3 || v == 5 || (u >= 8 && u < 12 && v >= 8 && v < 15);
+      if (stroke)
+        picture[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(1 + cell % 15);
+    }
+  }
+  return picture;
+}
+
+// Colours with distinct red, green and blue, as 0xRRGGBB.
 std::array<std::uint32_t, 16> test_colors() {
   std::array<std::uint32_t, 16> colors{};
-  for (std::uint32_t i = 0; i < 16; ++i) colors[i] = 0x100000u * (i + 1);
+  for (std::uint32_t i = 0; i < 16; ++i) colors[i] = (i * 17) << 16 | (255 - i * 13) << 8 | i * 5;
   return colors;
 }
 
-constexpr std::uint32_t kBlack = 0xB1AC;
+// A surface with an alpha channel that must be opaque, red and blue the other way round.
+constexpr desktop::PixelFormat kFormat{0, 8, 16, 0xFF000000u};
+constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kUntouched = 0xDEAD;
+
+std::uint32_t in_format(std::uint32_t rgb) {
+  return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16 | 0xFF000000u;
+}
+
+std::vector<std::uint32_t> draw_all(const std::vector<std::uint8_t>& picture,
+                                    const std::array<std::uint32_t, 16>& colors, int out_w,
+                                    int out_h, int pitch) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * out_h), kUntouched);
+  const Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), pitch, out_w,
+                                             out_h, Rect{0, 0, 640, 500}, true);
+  EXPECT_EQ(written, (Rect{0, 0, out_w, out_h}));
+  return out;
+}
 
 TEST(DesktopDrawPicture, RepeatsEachPixelAsABlockAtWholeScales) {
   const auto picture = test_picture();
@@ -116,23 +179,22 @@ TEST(DesktopDrawPicture, RepeatsEachPixelAsABlockAtWholeScales) {
     int out_w, out_h, scale, x_px, y_px;
   };
   const Case cases[] = {
-      {640, 500, 1, 0, 0}, {1280, 1000, 2, 0, 0}, {1920, 1500, 3, 0, 0},
-      {1000, 700, 1, 180, 100}, {1920, 1080, 2, 320, 40},
+      {640, 500, 1, 0, 0},   {1280, 1000, 2, 0, 0},    {1920, 1500, 3, 0, 0},
+      {700, 550, 1, 30, 25}, {1920, 1080, 2, 320, 40},
   };
   for (const Case& c : cases) {
     const int pitch = c.out_w + 3;  // rows wider than the output, as a surface's may be
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * c.out_h), kUntouched);
-    const Rect written = desktop::draw_picture(picture, colors, kBlack, out.data(), pitch,
-                                               c.out_w, c.out_h, Rect{0, 0, 640, 500}, true);
-    EXPECT_EQ(written, (Rect{0, 0, c.out_w, c.out_h}));
+    const auto out = draw_all(picture, colors, c.out_w, c.out_h, pitch);
     int wrong = 0;
     for (int y = 0; y < c.out_h; ++y) {
       for (int x = 0; x < c.out_w; ++x) {
         const int px = x - c.x_px, py = y - c.y_px;
         const bool inside = px >= 0 && py >= 0 && px < 640 * c.scale && py < 500 * c.scale;
         const std::uint32_t want =
-            inside ? colors[picture[static_cast<std::size_t>(py / c.scale * 640 + px / c.scale)]]
-                   : kBlack;
+            inside
+                ? in_format(
+                      colors[picture[static_cast<std::size_t>(py / c.scale * 640 + px / c.scale)]])
+                : kBlack;
         if (out[static_cast<std::size_t>(y * pitch + x)] != want) ++wrong;
       }
     }
@@ -143,34 +205,144 @@ TEST(DesktopDrawPicture, RepeatsEachPixelAsABlockAtWholeScales) {
 TEST(DesktopDrawPicture, DrawsOnlyTheChangedRegion) {
   const auto picture = test_picture();
   const auto colors = test_colors();
-  std::vector<std::uint32_t> out(1280 * 1000, kUntouched);
-  const Rect written = desktop::draw_picture(picture, colors, kBlack, out.data(), 1280, 1280, 1000,
-                                             Rect{80, 318, 8, 2}, false);
-  EXPECT_EQ(written, (Rect{160, 636, 16, 4}));
-  int drawn = 0;
-  for (const std::uint32_t p : out) drawn += p != kUntouched;
-  EXPECT_EQ(drawn, 16 * 4);
-  EXPECT_EQ(out[636 * 1280 + 160], colors[picture[318 * 640 + 80]]);
-  EXPECT_EQ(out[639 * 1280 + 175], colors[picture[319 * 640 + 87]]);
+  struct Case {
+    int out_w, out_h;
+    Rect region, expected;
+  };
+  const Case cases[] = {
+      // Whole scale: exactly the region's blocks.
+      {1280, 1000, {80, 318, 8, 2}, {160, 636, 16, 4}},
+      // Fractional: every output pixel that the region's pixels reach, and no other.
+      {1366, 768, {80, 318, 8, 2}, {191 + 122, 488, 14, 4}},
+      {586, 458, {0, 0, 1, 1}, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const auto full = draw_all(picture, colors, c.out_w, c.out_h, c.out_w);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.out_w * c.out_h), kUntouched);
+    const Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), c.out_w,
+                                               c.out_w, c.out_h, c.region, false);
+    EXPECT_EQ(written, c.expected) << c.out_w << " x " << c.out_h;
+    int wrong = 0;
+    for (int y = 0; y < c.out_h; ++y) {
+      for (int x = 0; x < c.out_w; ++x) {
+        const bool in = x >= written.x && x < written.x + written.w && y >= written.y &&
+                        y < written.y + written.h;
+        const std::size_t i = static_cast<std::size_t>(y * c.out_w + x);
+        wrong += out[i] != (in ? full[i] : kUntouched);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.out_w << " x " << c.out_h;
+  }
 }
 
-TEST(DesktopDrawPicture, TakesTheNearestPixelWhenSmaller) {
-  const auto picture = test_picture();
+// The sizes at which the picture is drawn at a fractional scale: full screen on 1366 x 768 and on
+// 1024 x 768, windows resized by hand, and below 1x on small screens.
+constexpr std::pair<int, int> kFractionalSizes[] = {
+    {1366, 768}, {1024, 768}, {1000, 700}, {720, 560}, {2560, 1440}, {614, 480}, {586, 458}};
+
+TEST(DesktopDrawPicture, ShowsEachEvenlyColouredPixelInItsOwnColourAtFractionalScales) {
+  const auto picture = shapes_picture();
   const auto colors = test_colors();
-  // Half size: each output pixel is the picture pixel at the centre of its 2 x 2 block.
-  std::vector<std::uint32_t> out(320 * 250, kUntouched);
-  desktop::draw_picture(picture, colors, kBlack, out.data(), 320, 320, 250, Rect{0, 0, 640, 500},
-                        true);
+  const auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 640 + x)]; };
+  for (const auto& [out_w, out_h] : kFractionalSizes) {
+    const auto out = draw_all(picture, colors, out_w, out_h, out_w);
+    const Rect place = desktop::picture_rect(out_w, out_h);
+    int checked = 0;
+    int wrong = 0;
+    for (int y = 1; y < 499; ++y) {
+      for (int x = 1; x < 639; ++x) {
+        bool even = true;
+        for (int v = -1; v <= 1; ++v) {
+          for (int u = -1; u <= 1; ++u) even = even && at(x + u, y + v) == at(x, y);
+        }
+        if (!even) continue;
+        // The output pixel under the centre of picture pixel (x, y).
+        const int ox = place.x + (2 * x + 1) * place.w / 1280;
+        const int oy = place.y + (2 * y + 1) * place.h / 1000;
+        ++checked;
+        wrong += out[static_cast<std::size_t>(oy * out_w + ox)] != in_format(colors[at(x, y)]);
+      }
+    }
+    EXPECT_GT(checked, 100000);
+    EXPECT_EQ(wrong, 0) << out_w << " x " << out_h;
+  }
+}
+
+// Light as the display gives it for an 8-bit code, 0 to 1.
+double light_of(std::uint32_t code) {
+  const double v = code / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+TEST(DesktopDrawPicture, GivesEveryStrokeTheSameWeightAtFractionalScales) {
+  // White strokes of one pixel on black, 5 pixels apart, across and down: each falls on the
+  // output grid at another phase. Each must give the same light, the scale's worth, in every
+  // output row (and column) that crosses it. Nearest-neighbour scaling would make some strokes
+  // one output pixel wide and others two.
+  std::array<std::uint32_t, 16> colors{};
+  colors[1] = 0xFFFFFF;
+  for (const bool across : {true, false}) {
+    std::vector<std::uint8_t> picture(640 * 500, 0);
+    for (int y = 0; y < 500; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if ((across ? x : y) % 5 == 2) picture[static_cast<std::size_t>(y * 640 + x)] = 1;
+      }
+    }
+    for (const auto& [out_w, out_h] : kFractionalSizes) {
+      const auto out = draw_all(picture, colors, out_w, out_h, out_w);
+      const Rect place = desktop::picture_rect(out_w, out_h);
+      const double scale = across ? place.w / 640.0 : place.h / 500.0;
+      const int length = across ? place.w : place.h;
+      double lightest = 0, darkest = 1e9;
+      // One line through the middle of the picture, perpendicular to the strokes.
+      for (int stroke = 2; stroke + 2 < (across ? 640 : 500); stroke += 5) {
+        const int from = (stroke - 2) * length / (across ? 640 : 500);
+        const int to = (stroke + 3) * length / (across ? 640 : 500);
+        double sum = 0;
+        for (int d = from; d < to; ++d) {
+          const int x = across ? place.x + d : place.x + place.w / 2;
+          const int y = across ? place.y + place.h / 2 : place.y + d;
+          sum += light_of(out[static_cast<std::size_t>(y * out_w + x)] & 0xFFu);
+        }
+        lightest = std::max(lightest, sum);
+        darkest = std::min(darkest, sum);
+      }
+      EXPECT_NEAR(lightest, scale, 0.01) << out_w << " x " << out_h;
+      EXPECT_NEAR(darkest, scale, 0.01) << out_w << " x " << out_h;
+    }
+  }
+}
+
+TEST(DesktopDrawPicture, AveragesWholeBlocksAtHalfSize) {
+  // At exactly half size each output pixel covers one 2 x 2 block: a picture of such blocks
+  // shows each block's colour; one of black and white mixed half and half shows half the light.
+  const auto colors = test_colors();
+  std::vector<std::uint8_t> blocks(640 * 500);
+  std::vector<std::uint8_t> checker(640 * 500);
+  for (int y = 0; y < 500; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      blocks[static_cast<std::size_t>(y * 640 + x)] =
+          static_cast<std::uint8_t>((x / 2 * 5 + y / 2 * 3) % 16);
+      checker[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>((x + y) % 2);
+    }
+  }
+  const auto out = draw_all(blocks, colors, 320, 250, 320);
   int wrong = 0;
   for (int y = 0; y < 250; ++y) {
     for (int x = 0; x < 320; ++x) {
       wrong += out[static_cast<std::size_t>(y * 320 + x)] !=
-               colors[picture[static_cast<std::size_t>((2 * y + 1) * 640 + 2 * x + 1)]];
+               in_format(colors[blocks[static_cast<std::size_t>(2 * y * 640 + 2 * x)]]);
     }
   }
   EXPECT_EQ(wrong, 0);
+  std::array<std::uint32_t, 16> black_white{};
+  black_white[1] = 0xFFFFFF;
+  const auto grey = draw_all(checker, black_white, 320, 250, 320);
+  EXPECT_NEAR(light_of(grey[125 * 320 + 160] & 0xFFu), 0.5, 0.005);
+  EXPECT_EQ(grey[125 * 320 + 160], grey[0]);
   // No area, nothing drawn.
-  EXPECT_EQ(desktop::draw_picture(picture, colors, kBlack, out.data(), 320, 0, 0,
+  std::vector<std::uint32_t> none(4, kUntouched);
+  EXPECT_EQ(desktop::draw_picture(blocks.data(), colors, kFormat, none.data(), 2, 0, 0,
                                   Rect{0, 0, 640, 500}, true),
             Rect{});
 }

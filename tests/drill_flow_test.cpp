@@ -143,13 +143,17 @@ TEST(CountPromptTest, CountsBelowOneAreAskedAgain) {
   }
 }
 
+// A character with no place in a number is kept, so that its neighbours never merge: "１，０００"
+// is refused as "1,000" is, and "1ｄ1" is not 11.
 TEST(CountPromptTest, TextThatIsNoNumberIsRefused) {
-  const Session s = play({"1", "abc", "{Enter}"});
-  const Capture& again = s.waits.back();
-  EXPECT_EQ(again.kind, rt::Wait::line);
-  EXPECT_EQ(again.beeps, 1);
-  EXPECT_EQ(again.row(15), std::string(80, ' '));
-  EXPECT_EQ(again.cursor_col, 21);
+  for (const char* typed : {"abc", "1,000", "１，０００", "1ｄ1", "5😀", "あ2"}) {
+    const Session s = play({"1", typed, "{Enter}"});
+    const Capture& again = s.waits.back();
+    EXPECT_EQ(again.kind, rt::Wait::line) << typed;
+    EXPECT_EQ(again.beeps, 1) << typed;
+    EXPECT_EQ(again.row(15), std::string(80, ' ')) << typed;
+    EXPECT_EQ(again.cursor_col, 21) << typed;
+  }
 }
 
 TEST(RunTest, TheCountGivesThatManyExercises) {

@@ -1,6 +1,7 @@
 // Plays the drill on the headless host and keeps what every wait showed, for the drill's tests.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,9 +18,9 @@ namespace testing_drill {
 
 // What one wait showed.
 struct Capture {
-  int number = 0;
+  std::uint64_t number = 0;
   rt::Wait kind = rt::Wait::key;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   rt::TextLayer text{};
   drill::Vars vars;
   int cursor_col = 0;
@@ -36,7 +37,27 @@ struct Session {
   std::vector<Capture> waits;
   headless::RunResult result;
   std::string fault;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
+};
+
+// Hands out chosen values in order, then those of a generator of its own with a fixed seed; the
+// drill's seed changes nothing.
+class ChosenValues final : public rt::RandomSource {
+ public:
+  explicit ChosenValues(const std::vector<float>& values) : values_(values.begin(), values.end()) {
+    after_.seed(1);
+  }
+  void seed(std::uint64_t) override {}
+  float next_unit() override {
+    if (values_.empty()) return after_.next_unit();
+    const float r = values_.front();
+    values_.pop_front();
+    return r;
+  }
+
+ private:
+  std::deque<float> values_;
+  rt::Random after_;
 };
 
 struct PlayOptions {
@@ -49,7 +70,7 @@ struct PlayOptions {
 
 // Plays the key script (tokens as the replay tool takes them).
 inline Session play(const std::vector<std::string>& tokens, const PlayOptions& options = {}) {
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   if (!headless::parse_script(tokens, keys, error)) throw std::runtime_error(error);
   headless::HeadlessHost host(std::move(keys), options.clock);
@@ -66,26 +87,21 @@ inline Session play(const std::vector<std::string>& tokens, const PlayOptions& o
     c.cursor_col = view.screen.cursor_col();
     c.cursor_row = view.screen.cursor_row();
     c.text_color = runtime_seen->text_color();
-    if (options.frames) rt::compose(view.screen, c.frame);
+    if (options.frames) {
+      c.frame.assign(view.frame.pixels(), view.frame.pixels() + rt::kWidthPx * rt::kHeightPx);
+    }
     session.waits.push_back(std::move(c));
   });
-  std::deque<float> stub(options.random.begin(), options.random.end());
-  rt::Random after_stub;
-  after_stub.seed(1);
-  session.result = headless::run(host, [&](rt::Runtime& runtime) {
-    if (!stub.empty()) {
-      runtime.replace_random([&stub, &after_stub]() -> float {
-        if (stub.empty()) return after_stub.next_unit();
-        const float r = stub.front();
-        stub.pop_front();
-        return r;
-      });
-    }
-    drill::Drill drill(runtime);
-    drill_seen = &drill;
-    runtime_seen = &runtime;
-    drill.BAS_MAIN();
-  });
+  ChosenValues chosen(options.random);
+  session.result = headless::run(
+      host,
+      [&](rt::Runtime& runtime) {
+        drill::Drill drill(runtime);
+        drill_seen = &drill;
+        runtime_seen = &runtime;
+        drill.BAS_MAIN();
+      },
+      options.random.empty() ? nullptr : &chosen);
   session.fault = host.fault_text();
   session.beeps = host.beeps();
   return session;
@@ -104,6 +120,8 @@ inline std::vector<std::string> keys(std::initializer_list<std::vector<std::stri
 }
 
 // Text as it shows in a row: UTF-8 source text.
-inline std::string sj(std::string_view utf8) { return sjis::from_utf8(utf8); }
+inline std::string sj(std::string_view utf8) {
+  return sjis::from_utf8(utf8);
+}
 
 }  // namespace testing_drill

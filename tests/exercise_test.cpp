@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "runtime/number_text.h"
 #include "tests/drill_harness.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "runtime/font.h"
 #include "runtime/runtime.h"
 #include "runtime/sjis.h"
+#include "tests/font_probe.h"
 
 namespace {
 
@@ -25,14 +26,12 @@ std::uint8_t& at(Frame& f, int x_px, int y_px) {
 }
 
 Frame composed(const rt::Screen& s) {
-  Frame f;
-  rt::compose(s, f);
-  return f;
+  return rt::compose(s);
 }
 
 // Runs `steps` on a fresh runtime and gives back the screen they leave.
 rt::Screen run_steps(const std::function<void(rt::Runtime&)>& steps) {
-  headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+  headless::HeadlessHost host(std::vector<headless::Arrival>{});
   rt::Screen out;
   headless::run(host, [&](rt::Runtime& r) {
     steps(r);
@@ -298,15 +297,15 @@ TEST(FrameTest, PaletteFollowsDigitalRgbOrder) {
   EXPECT_EQ(ch(8, 8), ch(8, 16));
 }
 
-TEST(FrameTest, RgbFrameUsesThePalette) {
+TEST(FrameTest, FrameCarriesThePalette) {
   rt::Screen s;
   for (int c = 0; c < 16; ++c)
     s.fill_rect(c * 40, 0, c * 40 + 39, 499, static_cast<std::uint8_t>(c));
-  std::vector<std::uint32_t> rgb;
-  rt::compose_rgb(s, rgb);
-  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(rt::kWidthPx) * rt::kHeightPx);
+  rt::FrameBuffer buffer;
+  buffer.update(s, s.changes(), true);
+  const rt::Frame frame = buffer.frame();
   for (int c = 0; c < 16; ++c)
-    EXPECT_EQ(rgb[static_cast<std::size_t>(c) * 40 + 7], rt::palette()[c]);
+    EXPECT_EQ((*frame.colors)[frame.pixel(c * 40 + 7, 0)], rt::palette()[c]);
 }
 
 // The lit pixels of `color` in the region form the outline of a rectangle at least 4 x 4.
@@ -333,8 +332,8 @@ void expect_box(const Frame& f, int x0, int y0, int w, int h, int color) {
 }
 
 TEST(FrameTest, CodeWithoutGlyphDrawsABox) {
-  ASSERT_FALSE(font::has_glyph16x16(0x8540));  // a two-byte code that CP932 leaves empty
-  ASSERT_FALSE(font::has_glyph16x16(0xEFFC));
+  ASSERT_FALSE(testing_font::has_glyph16x16(0x8540));  // a two-byte code that CP932 leaves empty
+  ASSERT_FALSE(testing_font::has_glyph16x16(0xEFFC));
   const struct {
     const char* sj;
     int w;  // cells the box takes
@@ -352,6 +351,87 @@ TEST(FrameTest, CodeWithoutGlyphDrawsABox) {
     });
     expect_box(big.pixels(), 100, 100, 8 * c.w, 8 * c.w, 12);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame kept up to date step by step equals the frame composed afresh, and every pixel that
+// changed lies in the rectangle that the update reported.
+TEST(FrameBufferTest, UpdatesOnlyWhereChangedAndMatchesAFreshFrame) {
+  rt::Screen s;
+  rt::FrameBuffer buffer;
+  buffer.update(s, s.take_changes(), true);
+  rt::Random random;
+  random.seed(7);
+  const auto pick = [&](int n) {
+    return static_cast<int>(random.next_u32() % static_cast<unsigned>(n));
+  };
+  const char* texts[] = {"12", "\x88\xf6\x90\x94", " .81", "\x82\xbd\x82\xb5\x82\xc4", "x"};
+  for (int step = 0; step < 400; ++step) {
+    bool cursor_on = true;
+    switch (pick(7)) {
+      case 0:
+        s.locate(pick(rt::kColumns), pick(rt::kRows));
+        s.write_text(texts[pick(5)], static_cast<std::uint8_t>(pick(16)));
+        break;
+      case 1: {
+        const int x = pick(rt::kWidthPx), y = pick(rt::kHeightPx);
+        s.fill_rect(x, y, x + pick(200), y + pick(60), static_cast<std::uint8_t>(pick(16)));
+        break;
+      }
+      case 2:
+        s.paint_glyph(font::glyph8x8('7'), pick(rt::kWidthPx), pick(rt::kHeightPx), 1 + pick(8),
+                      1 + pick(8), static_cast<std::uint8_t>(pick(16)));
+        break;
+      case 3:
+        s.locate(pick(rt::kColumns), pick(rt::kRows));
+        s.show_cursor(pick(2) == 0, static_cast<std::uint8_t>(1 + pick(15)));
+        break;
+      case 4:
+        cursor_on = false;  // the blink's hidden phase
+        break;
+      case 5:
+        s.locate(pick(rt::kColumns), pick(rt::kRows));
+        s.blank_to_end_of_row(7);
+        break;
+      default:
+        if (pick(10) == 0) s.clear();
+        s.new_line();
+        break;
+    }
+    const std::vector<std::uint8_t> before = buffer.pixels();
+    const rt::Rect changed = buffer.update(s, s.take_changes(), cursor_on);
+    rt::Screen shown = s;
+    if (!cursor_on) shown.show_cursor(false, s.cursor_color());
+    const std::vector<std::uint8_t> fresh = rt::compose(shown);
+    ASSERT_EQ(buffer.pixels(), fresh) << "step " << step;
+    for (int y = 0; y < rt::kHeightPx; ++y) {
+      for (int x = 0; x < rt::kWidthPx; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * rt::kWidthPx + x;
+        if (before[i] == fresh[i]) continue;
+        ASSERT_FALSE(rt::intersect(changed, rt::Rect{x, y, 1, 1}).empty())
+            << "step " << step << ": pixel " << x << "," << y << " outside the reported change";
+      }
+    }
+  }
+}
+
+TEST(FrameBufferTest, NothingChangedReportsNothing) {
+  rt::Screen s;
+  s.write_text("abc", 7);
+  rt::FrameBuffer buffer;
+  EXPECT_EQ(buffer.update(s, s.take_changes(), true), (rt::Rect{0, 0, 640, 500}));
+  EXPECT_TRUE(buffer.update(s, s.take_changes(), true).empty());
+  // A blink of the cursor is its bar alone: the two rows under its cell's glyph.
+  s.locate(3, 2);
+  s.show_cursor(true, 7);
+  s.take_changes();
+  EXPECT_EQ(buffer.update(s, {}, true), (rt::Rect{24, 58, 8, 2}));
+  EXPECT_EQ(buffer.update(s, {}, false), (rt::Rect{24, 58, 8, 2}));
+  EXPECT_EQ(buffer.frame().typing_col, 3);
+  EXPECT_EQ(buffer.frame().typing_row, 2);
 }
 
 }  // namespace

@@ -68,18 +68,18 @@ TEST(KeyStreamTest, BytesReadAsWhatIsTyped) {
 }
 
 TEST(KeyStreamTest, SeedsEncodeBackToTheirKeys) {
-  std::vector<headless::ScriptKey> keys;
+  std::vector<headless::Arrival> keys;
   std::string error;
   ASSERT_TRUE(headless::parse_script(
       {"4", "{Enter}", "{BS}", "{Esc}", "{Tab}", "{Space}", "{Up}", "{Down}", "{Left}", "{Right}",
        "{Close}", "１２．５－", "あ", "漢字は数ではない", "1.5"},
       keys, error));
   std::vector<Arrival> arrivals;
-  for (const headless::ScriptKey& k : keys) {
+  for (const headless::Arrival& k : keys) {
     Arrival a;
-    a.kind = k.kind == headless::ScriptKey::Kind::key    ? Kind::key
-             : k.kind == headless::ScriptKey::Kind::text ? Kind::text
-                                                         : Kind::close;
+    a.kind = k.kind == headless::Arrival::Kind::key    ? Kind::key
+             : k.kind == headless::Arrival::Kind::text ? Kind::text
+                                                       : Kind::close;
     a.text = k.text;
     arrivals.push_back(a);
   }
@@ -102,31 +102,37 @@ TEST(KeyStreamTest, SeedsEncodeBackToTheirKeys) {
   }
 }
 
-TEST(FeederTest, EachArrivalComesAtItsMoment) {
+TEST(HeadlessHostTest, EachArrivalComesAtItsMoment) {
   // "1" at the next statement, "2" at the next wait; then "3" bringing "4", which brings "5";
   // "6" at the wait after.
   const std::vector<std::uint8_t> bytes = {0x05, '1', '2', 0x06, '3', 0x06, '4', '5', '6'};
   fuzz::KeyStream stream(bytes.data(), bytes.size());
-  fuzz::Feeder feeder(stream);
+  headless::HeadlessHost host([&stream] { return stream.next(); }, 0.0);
+  host.set_timed(true);
   rt::Input input;
   const auto taken = [&] {
     std::string keys;
     while (auto e = input.pop()) keys += e->text;
     return keys;
   };
-  EXPECT_TRUE(feeder.feed(rt::Wait::none, input));
+  std::vector<rt::Wait> seen;
+  host.set_hand_over_observer([&](rt::Wait wait, const rt::Input&) { seen.push_back(wait); });
+  EXPECT_TRUE(host.pump(rt::Wait::none, input, -1));
   EXPECT_EQ(taken(), "1");
-  EXPECT_TRUE(feeder.feed(rt::Wait::none, input));
+  EXPECT_TRUE(host.pump(rt::Wait::none, input, -1));
   EXPECT_EQ(taken(), "");
-  EXPECT_TRUE(feeder.feed(rt::Wait::key, input));
+  EXPECT_TRUE(host.pump(rt::Wait::key, input, -1));
   EXPECT_EQ(taken(), "2");
-  EXPECT_TRUE(feeder.feed(rt::Wait::line, input));
+  EXPECT_TRUE(host.pump(rt::Wait::line, input, rt::Runtime::kBlinkMs));
   EXPECT_EQ(taken(), "345");
-  EXPECT_TRUE(feeder.feed(rt::Wait::key, input));
+  EXPECT_TRUE(host.pump(rt::Wait::key, input, -1));
   EXPECT_EQ(taken(), "6");
-  EXPECT_TRUE(feeder.feed(rt::Wait::none, input));
-  EXPECT_FALSE(feeder.feed(rt::Wait::key, input));
-  EXPECT_FALSE(feeder.close_sent());
+  EXPECT_TRUE(host.pump(rt::Wait::none, input, -1));
+  EXPECT_THROW(host.pump(rt::Wait::key, input, -1), headless::KeysExhausted);
+  EXPECT_FALSE(host.close_sent());
+  using W = rt::Wait;
+  EXPECT_EQ(seen, (std::vector<W>{W::none, W::none, W::key, W::line, W::key, W::none, W::key}));
+  EXPECT_EQ(host.waits(), 4u);
 }
 
 TEST(ScreenChecksTest, AClippedDrawingIsFound) {
@@ -139,7 +145,7 @@ TEST(ScreenChecksTest, AClippedDrawingIsFound) {
   clipped.fill_rect(-4, 10, 3, 12, 5);
   EXPECT_EQ(fuzz::screen_problem(clipped), "a drawing reached outside the picture");
   rt::Screen dot;
-  dot.set_pixel(rt::kWidthPx, 0, 5);
+  dot.fill_rect(rt::kWidthPx, 0, rt::kWidthPx, 0, 5);
   EXPECT_EQ(fuzz::screen_problem(dot), "a drawing reached outside the picture");
 }
 

@@ -42,6 +42,31 @@ TEST(InputTest, EmptyTextsAreNotQueued) {
   EXPECT_TRUE(in.empty());
 }
 
+std::string repeated(const std::string& unit, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+TEST(InputTest, LongTextsAreCutAtACharacterBoundary) {
+  const struct {
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {std::string(50 << 20, '1'), std::string(Input::kMaxTextBytes, '1')},
+      {std::string(256, '2'), std::string(256, '2')},
+      // The 85th "１" takes bytes 254 to 256: the cut after byte 255 keeps none of it.
+      {"12" + repeated("１", 100), "12" + repeated("１", 84)},
+      {"1" + repeated("１", 100), "1" + repeated("１", 85)},
+      {repeated("😀", 100), repeated("😀", 64)},
+  };
+  for (const auto& c : cases) {
+    Input in;
+    ASSERT_TRUE(in.push_text(c.text));
+    EXPECT_EQ(in.pop()->text, c.kept) << c.text.size();
+  }
+}
+
 TEST(InputTest, CloseRequestAndClear) {
   Input in;
   in.push_key("1");
@@ -79,7 +104,7 @@ TEST(InputTest, KeyPollTakesKeysInOrderAndPassesOverText) {
        0},
   };
   for (const auto& c : cases) {
-    headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+    headless::HeadlessHost host(std::vector<headless::Arrival>{});
     std::vector<std::string> got;
     std::vector<std::size_t> depths;
     std::size_t left = 99;

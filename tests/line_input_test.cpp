@@ -1,14 +1,18 @@
 // The line input (PsINPUTs, PsINPUT): echo and cursor, editing, the field's limits, and the
 // refusal of texts that are not finite numbers.
+#include "runtime/line_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "runtime/runtime.h"
+#include "runtime/sjis.h"
 
 namespace {
 
@@ -25,7 +29,7 @@ struct Seen {
 struct Typed {
   headless::RunResult result;
   float num = 0;
-  int beeps = 0;
+  std::uint64_t beeps = 0;
   std::vector<Seen> waits;
   Seen after;  // once the input has returned
 };
@@ -43,11 +47,8 @@ Seen look(const rt::Screen& s, int row) {
 
 // Reads one number at (col, row) in text colour 6 from the key script; `before` may prepare the
 // screen first.
-Typed type_line(const std::vector<std::string>& tokens, int col = 20, int row = 15,
+Typed type_keys(std::vector<headless::Arrival> keys, int col = 20, int row = 15,
                 void (*before)(rt::Screen&) = nullptr) {
-  std::vector<headless::ScriptKey> keys;
-  std::string error;
-  EXPECT_TRUE(headless::parse_script(tokens, keys, error)) << error;
   headless::HeadlessHost host(std::move(keys));
   Typed t;
   t.num = 77;
@@ -68,6 +69,15 @@ Typed type_line(const std::vector<std::string>& tokens, int col = 20, int row = 
   return t;
 }
 
+// The same with the keys as the replay tool's tokens.
+Typed type_line(const std::vector<std::string>& tokens, int col = 20, int row = 15,
+                void (*before)(rt::Screen&) = nullptr) {
+  std::vector<headless::Arrival> keys;
+  std::string error;
+  EXPECT_TRUE(headless::parse_script(tokens, keys, error)) << error;
+  return type_keys(std::move(keys), col, row, before);
+}
+
 TEST(LineInputTest, TypedLinesAndTheNumbersTheyGive) {
   const struct {
     std::vector<std::string> keys;
@@ -85,7 +95,7 @@ TEST(LineInputTest, TypedLinesAndTheNumbersTheyGive) {
       {{"－０．５", "{Enter}"}, -0.5f, 0},
       {{"ー５", "{Enter}"}, -5, 0},
       {{"１ｅ２", "{Enter}"}, 100, 0},
-      {{"あ1", "{Enter}"}, 1, 0},  // other input-method text is not taken
+      {{"あ1", "{Enter}", "2", "{Enter}"}, 2, 1},  // other input-method text is refused
       {{"{Esc}", "{Tab}", "{Up}", "{Left}", "4", "{Enter}"}, 4, 0},  // nor are control keys
       {{"abc", "{Enter}", "7", "{Enter}"}, 7, 1},
       {{"1-", "{Enter}", "{Enter}"}, 0, 1},
@@ -104,6 +114,83 @@ TEST(LineInputTest, TypedLinesAndTheNumbersTheyGive) {
     EXPECT_TRUE(std::isfinite(t.num)) << name;
     EXPECT_EQ(t.beeps, c.beeps) << name;
   }
+}
+
+// A character that has no place in a number is never dropped, so that its neighbours never
+// merge into another number: it stays in the field as typed, or as the mark 〓, and the number is
+// refused with a beep. Full-width digits, signs, point and comma count as their ASCII forms.
+TEST(LineInputTest, TypedAndPastedTextIsNeverDroppedSilently) {
+  using Kind = headless::Arrival::Kind;
+  const auto key = [](std::string text) { return headless::Arrival{Kind::key, std::move(text)}; };
+  const auto text = [](std::string utf8) {
+    return headless::Arrival{Kind::text, std::move(utf8)};
+  };
+  const auto repeated = [](const std::string& unit, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::vector<headless::Arrival> typed;  // then Enter
+    std::string field;                       // as the field shows it before Enter
+    bool refused;                            // else the number below
+    float number;
+  } cases[] = {
+      {"１，０００", {text("１，０００")}, "1,000", true, 0},
+      {"1,000", {key("1"), key(","), key("0"), key("0"), key("0")}, "1,000", true, 0},
+      {"1ｄ1", {key("1"), text("ｄ"), key("1")}, "1ｄ1", true, 0},
+      {"1d1", {key("1"), key("d"), key("1")}, "1d1", false, 10},
+      {"5😀", {key("5"), text("😀")}, "5〓", true, 0},
+      {"5ｱ", {key("5"), text("ｱ")}, "5ｱ", true, 0},
+      {"あ1", {text("あ"), key("1")}, "あ1", true, 0},
+      {"pasted 1\n2", {text("1\n2")}, "1〓2", true, 0},
+      {"pasted \t", {text("\t")}, "〓", true, 0},
+      {"pasted NUL", {text(std::string("7\0", 2))}, "7〓", true, 0},
+      {"pasted 1\r", {text("1\r")}, "1〓", true, 0},
+      {"malformed UTF-8", {text("3\xff")}, "3〓", true, 0},
+      {"＋１．５", {text("＋１．５")}, "+1.5", false, 1.5f},
+      {"－２", {text("－２")}, "-2", false, -2},
+      {"a long paste",
+       {text("1" + std::string(50 << 20, '2'))},
+       "122222222222",
+       false,
+       122222222222.0f},
+      {"a long full-width paste",
+       {text(repeated("９", 1 << 20))},
+       "999999999999",
+       false,
+       999999999999.0f},
+      {"a long paste of marks", {text(repeated("😀", 1 << 20))}, repeated("〓", 6), true, 0},
+      // A wide character that does not fit fills the field: nothing narrow closes up behind it.
+      {"a cut wide character",
+       {text("12345678901"), text("ｄ"), key("2"), text("3")},
+       "12345678901",
+       false,
+       12345678901.0f},
+      {"Backspace after a cut",
+       {text("12345678901"), text("ｄ"), key("\b"), key("\b"), text("ｄ")},
+       "123456789ｄ",
+       true,
+       0},
+  };
+  for (const auto& c : cases) {
+    std::vector<headless::Arrival> keys = c.typed;
+    keys.push_back(key("\r"));
+    keys.push_back(key("4"));  // the field asked again after a refusal
+    keys.push_back(key("\r"));
+    const Typed t = type_keys(keys);
+    ASSERT_GE(t.waits.size(), c.typed.size() + 1) << c.name;
+    const std::string& row = t.waits[c.typed.size()].row;
+    EXPECT_EQ(row.substr(20, c.field.size()), c.field) << c.name;
+    EXPECT_EQ(row.substr(20 + c.field.size()),
+              std::string(60 - sjis::from_utf8(c.field).size(), ' '))
+        << c.name;
+    EXPECT_EQ(t.beeps, c.refused ? 1u : 0u) << c.name;
+    EXPECT_EQ(t.num, c.refused ? 4 : c.number) << c.name;
+    for (const Seen& s : t.waits) EXPECT_EQ(s.cursor_row, 15) << c.name;
+  }
+  EXPECT_EQ(sjis::from_utf8("〓"), rt::kUnknownMark);
 }
 
 TEST(LineInputTest, EchoesAtTheCursorInTheTextColourWithAVisibleCursor) {

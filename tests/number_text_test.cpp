@@ -1,5 +1,7 @@
 // The text form of a single (PfSTR244) for every number the drill can show, and its edges; and
 // which typed texts the line input takes as numbers.
+#include "runtime/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>

@@ -44,7 +44,7 @@ TEST(RandomTest, SeriesIsTheSameOnEveryPlatform) {
 
 TEST(RandomTest, RuntimeSeedsFromTheClockValue) {
   // PaRandomize(100) seeds with the single's bits, 0x42C80000, whose first output is 0xc12b7261.
-  headless::HeadlessHost host(std::vector<headless::ScriptKey>{}, 100.0);
+  headless::HeadlessHost host(std::vector<headless::Arrival>{}, 100.0);
   float first = -1;
   float again = -1;
   headless::run(host, [&](rt::Runtime& r) {
@@ -83,7 +83,7 @@ TEST(RandomTest, DrawsStayWithinOneToN) {
   // it, every bound of the level table comes out as n.
   const float r_max = std::nextafter(1.0f, 0.0f);
   ASSERT_EQ(r_max, static_cast<float>(0xFFFFFFu) / 16777216.0f);
-  headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+  headless::HeadlessHost host(std::vector<headless::Arrival>{});
   headless::run(host, [&](rt::Runtime& r) {
     for (const float n : {2.0f, 4.0f, 5.0f, 9.0f, 16.0f}) {
       EXPECT_EQ(r.PnFInt(static_cast<double>(r_max) * n + 1), n) << n;

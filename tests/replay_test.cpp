@@ -1,5 +1,7 @@
 // factor-drill-replay as a program: its arguments, its JSON lines, its PNGs and its exit statuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,56 +10,63 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
+#include "host/headless/snapshot.h"
 #include "runtime/sjis.h"
 
 namespace {
 
-#ifdef _WIN32
-// Windows' own names for a pipe from a command, which cmd.exe runs, and for the process id. The
-// pipe is read in binary mode, so that the tool's output arrives byte for byte, and cmd.exe,
-// which drops the first and the last quote of its command, is given the whole quoted once more.
-FILE* open_command(const std::string& command) {
-  return _popen(("\"" + command + "\"").c_str(), "rb");
-}
-// _pclose gives the command's exit code itself.
-int close_command(FILE* pipe) { return _pclose(pipe); }
-int process_id() { return _getpid(); }
-constexpr char kNoStandardError[] = " 2>NUL";
-#else
-FILE* open_command(const std::string& command) { return popen(command.c_str(), "r"); }
-int close_command(FILE* pipe) {
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-int process_id() { return getpid(); }
-constexpr char kNoStandardError[] = " 2>/dev/null";
-#endif
-
 struct Replayed {
   int status = -1;
   std::vector<std::string> lines;
+  std::string err;  // standard error, when run through shell()
 };
 
-Replayed replay(const std::string& args) {
+// A folder of its own for a test's files, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("replay-test-" + std::to_string(getpid()) + "-" + std::to_string(count_++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string str() const { return path_.string(); }
+
+ private:
+  static inline int count_ = 0;
+  std::filesystem::path path_;
+};
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a bash command line in which $R is the replay tool; its standard output is read, its
+// standard error kept in `err` unless the command sends it elsewhere itself.
+Replayed shell(const std::string& command_line) {
   Replayed run;
-  const std::string command =
-      "\"" + std::string(FACTOR_DRILL_REPLAY) + "\" " + args + kNoStandardError;
-  FILE* pipe = open_command(command);
+  TempDir dir;
+  const std::string err_path = dir / "stderr";
+  const std::string script = "R=" + std::string(FACTOR_DRILL_REPLAY) + "; " + command_line;
+  std::ofstream(dir / "script") << script;
+  const std::string command = "bash " + (dir / "script") + " 2>" + err_path;
+  FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::string out;
   char buf[4096];
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  run.status = close_command(pipe);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  run.err = read_all(err_path);
   return run;
+}
+
+Replayed replay(const std::string& args) {
+  return shell("$R " + args);
 }
 
 // The JSON string values of the array named `key`, unescaped enough for rows and colours.
@@ -122,13 +131,14 @@ TEST(ReplayTest, FinalKeysAndUsage) {
 
 TEST(ReplayTest, KeysFileAndPictures) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("replay-test-" + std::to_string(process_id()));
+      std::filesystem::temp_directory_path() / ("replay-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   {
     std::ofstream keys(dir / "keys");
     keys << "1\n 1 {Enter}\n\tx\n";
   }
-  const Replayed r = replay("--clock 7 --png " + dir.string() + " --keys-file " + (dir / "keys").string());
+  const Replayed r =
+      replay("--clock 7 --png " + dir.string() + " --keys-file " + (dir / "keys").string());
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.lines.size(), 6u);  // menu, count twice, hint, continue, then the end line
   for (int n = 1; n <= 5; ++n) {
@@ -149,14 +159,14 @@ TEST(ReplayTest, KeysFileAndPictures) {
 // sanitize build the leak checker runs as it exits, so nothing may be left allocated either.
 TEST(ReplayTest, CloseAtEveryKindOfWaitEndsTheProcessWithCodeZero) {
   const char* scripts[] = {
-      "{Close}",                                    // menu
-      "1 {Close}",                                  // count input, empty
-      "1 1 {BS} 2 {Close}",                         // count input, typing
-      "1 0 {Enter} {Close}",                        // count input, asked again
-      "4 2 {Enter} {Close}",                        // hint line
-      "3 2 {Enter} x {Close}",                      // continue prompt
-      "2 1 {Enter} x x {Close}",                    // end prompt
-      "1 1 {Enter} x x 9 {Close}",                  // the menu again
+      "{Close}",                    // menu
+      "1 {Close}",                  // count input, empty
+      "1 1 {BS} 2 {Close}",         // count input, typing
+      "1 0 {Enter} {Close}",        // count input, asked again
+      "4 2 {Enter} {Close}",        // hint line
+      "3 2 {Enter} x {Close}",      // continue prompt
+      "2 1 {Enter} x x {Close}",    // end prompt
+      "1 1 {Enter} x x 9 {Close}",  // the menu again
   };
   for (const char* keys : scripts) {
     const Replayed r = replay(std::string("--final --clock 100 ") + keys);
@@ -164,6 +174,156 @@ TEST(ReplayTest, CloseAtEveryKindOfWaitEndsTheProcessWithCodeZero) {
     ASSERT_FALSE(r.lines.empty()) << keys;
     EXPECT_EQ(r.lines.back(), "{\"end\": \"exit\", \"code\": 0}") << keys;
   }
+}
+
+// The keys of a whole exercise and the end prompt, which end the drill with exit code 0.
+constexpr char kOneExercise[] = "1 1 {Enter}\nx x x 1\n";
+
+// Every kind of file plays the same keys, read once as a stream: the output is the regular
+// file's, line for line.
+TEST(ReplayTest, KeyFilesOfEveryKindPlayTheirKeys) {
+  TempDir dir;
+  std::ofstream(dir / "keys") << kOneExercise;
+  const std::string keys = "printf '" + std::string(kOneExercise) + "'";
+  const Replayed want = shell("$R --clock 9 --keys-file " + (dir / "keys"));
+  ASSERT_EQ(want.status, 0) << want.err;
+  ASSERT_EQ(want.lines.back(), "{\"end\": \"exit\", \"code\": 0}");
+  const struct {
+    const char* kind;
+    std::string command;
+  } cases[] = {
+      {"standard input as /dev/stdin", keys + " | $R --clock 9 --keys-file /dev/stdin"},
+      {"standard input as -", keys + " | $R --clock 9 --keys-file -"},
+      {"a process substitution", "$R --clock 9 --keys-file <(" + keys + ")"},
+      // The writer holds nothing of the test's pipes, so that it cannot keep the test waiting.
+      {"a FIFO", "mkfifo " + (dir / "fifo") + "; { " + keys + " > " + (dir / "fifo") +
+                     "; } >/dev/null 2>&1 & $R --clock 9 --keys-file " + (dir / "fifo")},
+      {"a pipe that writes slowly",
+       "{ printf '1 1 '; sleep 0.2; printf '{Enter} x x'; sleep 0.2; printf ' x 1'; } | "
+       "$R --clock 9 --keys-file -"},
+  };
+  for (const auto& c : cases) {
+    const Replayed r = shell(c.command);
+    EXPECT_EQ(r.status, 0) << c.kind << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.kind;
+    EXPECT_EQ(r.lines, want.lines) << c.kind;
+  }
+}
+
+// A file that cannot give keys is refused with a message naming the problem and its place, with
+// exit status 2, whatever its kind; a problem found late stops the run there with an end line.
+TEST(ReplayTest, KeyFilesThatAreRefused) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "folder");
+  std::ofstream(dir / "nul", std::ios::binary) << std::string("1 1\n{Enter} x\0x\n", 16);
+  std::ofstream(dir / "latin1", std::ios::binary) << "1 2 {Enter}\nx caf\xe9\n";
+  std::ofstream(dir / "long") << "1 " << std::string(4097, '1') << "\n";
+  std::ofstream(dir / "longest") << "1 " << std::string(4096, '1') << "\n";
+  const struct {
+    std::string command;
+    std::string message;  // on standard error and, for a late problem, in the end line
+    bool late;            // found after the run began
+  } cases[] = {
+      {"$R --keys-file " + (dir / "folder"), dir / "folder" + " is a folder, not a key file",
+       false},
+      {"$R --keys-file " + (dir / "missing"), "cannot read " + (dir / "missing"), false},
+      {"$R --keys-file " + (dir / "nul"), dir / "nul" + " is not a text file: a NUL byte on line 2",
+       true},
+      {"$R --keys-file /dev/zero", "/dev/zero is not a text file: a NUL byte on line 1", true},
+      {"$R --keys-file " + (dir / "latin1"),
+       dir / "latin1" + " is not a UTF-8 text file: line 2, token 2 (caf\\xe9)", true},
+      {"$R --keys-file " + (dir / "long"),
+       dir / "long" + ": line 1, token 2: a token longer than 4096 bytes", true},
+      {"head -c 20000000 /dev/zero | tr '\\0' 7 | $R --keys-file -",
+       "standard input: line 1, token 1: a token longer than 4096 bytes", true},
+      {"{ printf '1 1 {Enter}\\n'; for i in 1 2 3 4 5; do echo x; done; echo '9 {Foo}'; } | "
+       "$R --keys-file /dev/stdin",
+       "/dev/stdin: line 7, token 2: unknown key {Foo}", true},
+  };
+  for (const auto& c : cases) {
+    for (const char* mode : {"", " --final"}) {
+      const Replayed r = shell(c.command + mode);
+      EXPECT_EQ(r.status, 2) << c.command << mode;
+      EXPECT_EQ(r.err.rfind("factor-drill-replay: " + c.message, 0), 0u)
+          << c.command << mode << "\n"
+          << r.err;
+      EXPECT_NE(r.err.find("usage:"), std::string::npos) << c.command;
+      if (!c.late) {
+        EXPECT_TRUE(r.lines.empty()) << c.command;
+        continue;
+      }
+      ASSERT_GE(r.lines.size(), 2u) << c.command << mode;
+      const std::string message = headless::json_string(c.message);
+      EXPECT_EQ(
+          r.lines.back().rfind(
+              "{\"end\": \"error\", \"message\": " + message.substr(0, message.size() - 1), 0),
+          0u)
+          << r.lines.back();
+      EXPECT_EQ(r.lines[r.lines.size() - 2].rfind("{\"wait\": ", 0), 0u) << c.command << mode;
+    }
+  }
+  // A token of the longest length is played.
+  // On the command line, the argument's place.
+  const Replayed argument = replay("--clock 1 1 {Nope}");
+  EXPECT_EQ(argument.status, 2);
+  EXPECT_EQ(argument.err.rfind("factor-drill-replay: argument 4: unknown key {Nope}\nusage:", 0),
+            0u)
+      << argument.err;
+  EXPECT_TRUE(argument.lines.empty());
+  const Replayed longest = shell("$R --final --keys-file " + (dir / "longest"));
+  EXPECT_EQ(longest.status, 3) << longest.err;
+  EXPECT_EQ(longest.lines.back(), "{\"end\": \"keys\"}");
+}
+
+TEST(ReplayTest, AnOptionGivenTwiceIsRefused) {
+  TempDir dir;
+  std::ofstream(dir / "keys") << "1";
+  const std::string keys = dir / "keys";
+  const std::string cases[] = {"--keys-file " + keys + " --keys-file " + keys,
+                               "--clock 1 --clock 2", "--png " + dir.str() + " --png /tmp",
+                               "--final 1 --final", "--help --help"};
+  for (const std::string& args : cases) {
+    const Replayed r = replay(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find(" is given twice\nusage:"), std::string::npos) << args << "\n" << r.err;
+    EXPECT_TRUE(r.lines.empty()) << args;
+  }
+}
+
+// A write that fails or is cut short ends with exit status 4 and a message, never 0.
+TEST(ReplayTest, FailedWritesGiveStatusFourAndAMessage) {
+  TempDir dir;
+  const std::string out = dir / "out";
+  const struct {
+    std::string command;
+    std::string message;  // what standard error starts with
+  } cases[] = {
+      {"$R --clock 1 1 1 {Enter} x x x 1 >/dev/full",
+       "factor-drill-replay: cannot write the output: No space left on device"},
+      {"$R --final --clock 1 1 1 {Enter} x x x 1 >/dev/full",
+       "factor-drill-replay: cannot write the output: No space left on device"},
+      {"$R --help >/dev/full", "factor-drill-replay: cannot write the output"},
+      // A disk that fills up half-way through the output: a file-size limit of 16 KB.
+      {"trap '' XFSZ; ulimit -f 16; $R --clock 1 1 1 {Enter} x x x 2 >" + out,
+       "factor-drill-replay: cannot write the output: File too large"},
+      {"$R --clock 1 --png " + (dir / "missing") + " 1 1 {Enter}",
+       "factor-drill-replay: cannot write " + (dir / "missing") + "/wait-0001.png"},
+      {"$R --final --clock 1 --png " + (dir / "missing") + " 1 {Close}",
+       "factor-drill-replay: cannot write " + (dir / "missing") + "/wait-0002.png"},
+  };
+  for (const auto& c : cases) {
+    const Replayed r = shell(c.command);
+    EXPECT_EQ(r.status, 4) << c.command << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.command << "\n" << r.err;
+  }
+  // Where standard output still works, a picture that cannot be written ends the lines.
+  const Replayed png = shell("$R --clock 1 --png " + (dir / "missing") + " 1 1 {Enter}");
+  ASSERT_EQ(png.lines.size(), 2u);
+  EXPECT_EQ(png.lines[1], "{\"end\": \"error\", \"message\": \"cannot write " + (dir / "missing") +
+                              "/wait-0001.png: No such file or directory\"}");
+  // Standard error that cannot be written turns a usage message's status into 4 as well.
+  EXPECT_EQ(shell("$R --bogus 2>/dev/full").status, 4);
+  EXPECT_EQ(shell("$R --clock 1 1 1 {Enter} x x x 1 2>/dev/full").status, 0);
 }
 
 }  // namespace

@@ -8,46 +8,33 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/headless/headless_host.h"
 #include "runtime/sjis.h"
 
 namespace {
 
-// Thrown when the script runs out at a blocking wait, which would otherwise never end.
-struct ScriptEnded {};
-
-// A host that records every hand-over and, at each blocking one, gives the next scripted step.
-class RecordingHost : public rt::Host {
+// The headless host playing a script of steps, a key's text or "close" for the window's close
+// request, and recording every hand-over.
+class RecordingHost : public headless::HeadlessHost {
  public:
-  // One step: a key's text, or "close" for the window's close request.
   std::deque<std::string> script;
   std::vector<rt::Wait> pumps;
-  int beeps = 0;
-  int ended = 0;
-  int exit_code = -1;
-  std::string fault;
-  double clock = 4321.5;
 
-  void pump(rt::Wait wait, const rt::Screen&, rt::Input& input) override {
-    pumps.push_back(wait);
-    if (wait == rt::Wait::none) return;
-    if (script.empty()) throw ScriptEnded{};
-    const std::string step = script.front();
-    script.pop_front();
-    if (step == "close") {
-      input.request_close();
-    } else {
-      input.push_key(step);
-    }
+  RecordingHost() : HeadlessHost(KeySource([this] { return next_step(); }), 4321.5) {
+    set_hand_over_observer([this](rt::Wait wait, const rt::Input&) { pumps.push_back(wait); });
   }
-  void beep() override { ++beeps; }
-  double clock_seconds() override { return clock; }
-  void program_ended(int code, std::string_view fault_utf8) override {
-    ++ended;
-    exit_code = code;
-    fault = std::string(fault_utf8);
+
+ private:
+  std::optional<headless::Arrival> next_step() {
+    if (script.empty()) return std::nullopt;
+    std::string step = std::move(script.front());
+    script.pop_front();
+    if (step == "close") return headless::Arrival{headless::Arrival::Kind::close, ""};
+    return headless::Arrival{headless::Arrival::Kind::key, std::move(step)};
   }
 };
 
@@ -172,8 +159,9 @@ TEST(RuntimeTest, PopFromAnEmptyStackIsAFault) {
               1)
         << c.name;
     EXPECT_FALSE(went_on) << c.name;
-    EXPECT_EQ(host.exit_code, 1) << c.name;
-    EXPECT_EQ(host.fault.rfind(std::string(kFaultHead) + "MAIN [120行]\n", 0), 0u) << host.fault;
+    EXPECT_EQ(host.exit_code(), 1) << c.name;
+    EXPECT_EQ(host.fault_text().rfind(std::string(kFaultHead) + "MAIN [120行]\n", 0), 0u)
+        << host.fault_text();
   }
 }
 
@@ -243,7 +231,7 @@ TEST(RuntimeTest, UnbalancedSubroutinesAreFaults) {
   for (const auto& c : cases) {
     RecordingHost host;
     EXPECT_EQ(run(host, c.statement), 1) << c.name;
-    EXPECT_EQ(host.fault.rfind(kFaultHead, 0), 0u) << c.name;
+    EXPECT_EQ(host.fault_text().rfind(kFaultHead, 0), 0u) << c.name;
   }
 }
 
@@ -264,7 +252,7 @@ TEST(RuntimeTest, ArithmeticCheckFaultsOnlyOnNonFiniteResults) {
     });
     EXPECT_EQ(code, c.fault ? 1 : 0) << c.x;
     if (c.fault) {
-      EXPECT_NE(host.fault.find("オーバーフロー"), std::string::npos) << host.fault;
+      EXPECT_NE(host.fault_text().find("オーバーフロー"), std::string::npos) << host.fault_text();
     } else {
       EXPECT_EQ(got, c.x);
     }
@@ -301,13 +289,13 @@ TEST(RuntimeTest, ConversionsBeyondTheirRangeAreFaults) {
   for (const auto& c : cases) {
     RecordingHost host;
     EXPECT_EQ(run(host, c.statement), 1) << c.name;
-    EXPECT_NE(host.fault.find("オーバーフロー"), std::string::npos) << c.name;
+    EXPECT_NE(host.fault_text().find("オーバーフロー"), std::string::npos) << c.name;
   }
 }
 
 TEST(RuntimeTest, FaultReportNamesTheModuleAndTheLastStatement) {
   RecordingHost host;
-  const rt::ModuleControlBlock mcb{"FACTOR", nullptr};
+  const rt::ModuleControlBlock mcb{"FACTOR"};
   const int code = run(host, [&](rt::Runtime& r) {
     r.PbSetMcbMain(mcb);
     r.PbSetMcb(mcb);
@@ -316,22 +304,22 @@ TEST(RuntimeTest, FaultReportNamesTheModuleAndTheLastStatement) {
     r.fault("理由");
   });
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(host.ended, 1);
-  EXPECT_EQ(host.exit_code, 1);
-  EXPECT_EQ(host.fault, "続行不可能なエラーが発生しました FACTOR [1270行]\n理由\n");
+  EXPECT_EQ(host.ends(), 1);
+  EXPECT_EQ(host.exit_code(), 1);
+  EXPECT_EQ(host.fault_text(), "続行不可能なエラーが発生しました FACTOR [1270行]\n理由\n");
 }
 
 TEST(RuntimeTest, FaultFromAnOperationHasItsReasonOnTheNextLine) {
   RecordingHost host;
   const int code = run(host, [&](rt::Runtime& r) {
-    r.PbSetMcbMain({"FACTOR", nullptr});
+    r.PbSetMcbMain({"FACTOR"});
     r.PbSetCurLineDbg(400);
     r.PsRETURN();
   });
   EXPECT_EQ(code, 1);
   const std::string head = "続行不可能なエラーが発生しました FACTOR [400行]\n";
-  ASSERT_EQ(host.fault.rfind(head, 0), 0u) << host.fault;
-  const std::string reason = host.fault.substr(head.size());
+  ASSERT_EQ(host.fault_text().rfind(head, 0), 0u) << host.fault_text();
+  const std::string reason = host.fault_text().substr(head.size());
   EXPECT_GT(reason.size(), 1u);
   EXPECT_EQ(reason.find('\n'), reason.size() - 1) << "one line: " << reason;
 }
@@ -346,9 +334,9 @@ TEST(RuntimeTest, EndGivesExitCodeZeroAndNeverReturns) {
                 }),
             0);
   EXPECT_FALSE(went_on);
-  EXPECT_EQ(host.ended, 1);
-  EXPECT_EQ(host.exit_code, 0);
-  EXPECT_EQ(host.fault, "");
+  EXPECT_EQ(host.ends(), 1);
+  EXPECT_EQ(host.exit_code(), 0);
+  EXPECT_EQ(host.fault_text(), "");
 }
 
 TEST(RuntimeTest, CloseRequestEndsTheProgramAtAnyWait) {
@@ -387,9 +375,9 @@ TEST(RuntimeTest, CloseRequestEndsTheProgramAtAnyWait) {
               0)
         << c.name;
     EXPECT_FALSE(went_on) << c.name;
-    EXPECT_EQ(host.ended, 1) << c.name;
-    EXPECT_EQ(host.exit_code, 0) << c.name;
-    EXPECT_EQ(host.fault, "") << c.name;
+    EXPECT_EQ(host.ends(), 1) << c.name;
+    EXPECT_EQ(host.exit_code(), 0) << c.name;
+    EXPECT_EQ(host.fault_text(), "") << c.name;
     EXPECT_TRUE(host.script.empty()) << c.name;
   }
 }
@@ -443,20 +431,20 @@ TEST(RuntimeTest, ScreenAndSoundOperations) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(colors, (std::vector<int>{7, 5, 3}));
-  EXPECT_EQ(host.beeps, 2);
+  EXPECT_EQ(host.beeps(), 2u);
 }
 
 TEST(RuntimeTest, WindowOfAnotherSizeIsAFault) {
   RecordingHost host;
   EXPECT_EQ(run(host, [](rt::Runtime& r) { r.PsWINDOW1(0, 0, 0, 0, 0, 800, 600); }), 1);
-  EXPECT_EQ(host.fault.rfind(kFaultHead, 0), 0u);
+  EXPECT_EQ(host.fault_text().rfind(kFaultHead, 0), 0u);
 }
 
 TEST(RuntimeTest, FallingOffTheMainRoutineEndsLikeEnd) {
   RecordingHost host;
   EXPECT_EQ(run(host, [](rt::Runtime&) {}), 0);
-  EXPECT_EQ(host.ended, 1);
-  EXPECT_EQ(host.exit_code, 0);
+  EXPECT_EQ(host.ends(), 1);
+  EXPECT_EQ(host.exit_code(), 0);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(ScreenTest, LocateClampsToTheTextLayer) {
 TEST(ScreenTest, SeparatorTwoKeepsTheCursorZeroEndsTheLine) {
   const struct { int separator, want_col, want_row; } cases[] = {{2, 25, 15}, {0, 0, 16}};
   for (const auto& c : cases) {
-    headless::HeadlessHost host(std::vector<headless::ScriptKey>{});
+    headless::HeadlessHost host(std::vector<headless::Arrival>{});
     int col = -1;
     int row = -1;
     std::string after;
@@ -256,7 +256,7 @@ TEST(ScreenTest, EveryChangeBumpsTheVersion) {
   } changes[] = {
       {"write", [](Screen& x) { x.write_text("a", 7); }},
       {"locate", [](Screen& x) { x.locate(3, 3); }},
-      {"pixel", [](Screen& x) { x.set_pixel(1, 1, 4); }},
+      {"pixel", [](Screen& x) { x.fill_rect(1, 1, 1, 1, 4); }},
       {"fill", [](Screen& x) { x.fill_rect(1, 1, 4, 4, 4); }},
       {"blank", [](Screen& x) { x.blank_to_end_of_row(7); }},
       {"cursor", [](Screen& x) { x.show_cursor(true, 7); }},

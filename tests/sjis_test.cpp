@@ -9,6 +9,7 @@
 
 #include "drill/texts.h"
 #include "runtime/font.h"
+#include "tests/font_probe.h"
 #include "runtime/font_tables.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(SjisTest, EveryJisX0208CodeDecodesAndHasAGlyph) {
     const char32_t cp = sjis::to_unicode(code);
     ASSERT_NE(cp, 0u) << std::hex << code;
     EXPECT_EQ(sjis::from_unicode(cp), code) << std::hex << code;
-    EXPECT_TRUE(font::has_glyph16x16(code)) << std::hex << code;
+    EXPECT_TRUE(testing_font::has_glyph16x16(code)) << std::hex << code;
     const std::string sj{static_cast<char>(lead), static_cast<char>(code & 0xFF)};
     EXPECT_EQ(sjis::from_utf8(sjis::to_utf8(sj)), sj) << std::hex << code;
   }

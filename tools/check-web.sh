@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web page's tests: builds the site and its fault-switch twin with Debian's emscripten, the
+# The web page's tests: builds the site and its fault twin with Debian's emscripten, the
 # replay tool whose screens the page must match, installs the tests' npm packages, and runs the
 # page tests in Debian's headless Chromium against a server on 127.0.0.1.
 #   usage: tools/check-web.sh
@@ -9,15 +9,12 @@ root="$(pwd)"
 
 tools/install-deps.sh web
 jobs=$(nproc)
-# The test-only build fails at this statement, after drawing the menu.
-fault_line=130
-
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target factor-drill-replay
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-cmake --preset web -B build/web-fault -DFACTOR_DRILL_FAULT_SWITCH=ON \
-  -DFACTOR_DRILL_FAULT_LINE="$fault_line" >/dev/null
+# The fault twin: the same site on the drill that faults at its menu (drill_faulting).
+cmake --preset web -B build/web-fault -DFACTOR_DRILL_FAULTING_SITE=ON >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build build/web-fault -j "$jobs"
 
 cd tests/web
@@ -25,5 +22,10 @@ npm ci --no-audit --no-fund --loglevel=error
 FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
-FACTOR_DRILL_FAULT_LINE="$fault_line" \
   node --test run.test.mjs page.test.mjs
+
+# The page against broken deploys and stalled networks, inside other sites' frames and under a
+# strict Content-Security-Policy (the tests stamp a second build's service worker with cmake).
+FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
+FACTOR_DRILL_SITE="$root/build/web/site" \
+  node --test deploy.test.mjs frame.test.mjs

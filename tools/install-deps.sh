@@ -3,15 +3,16 @@
 #   usage: tools/install-deps.sh [build|test|web|windows|all]   (default: build)
 set -euo pipefail
 
-# Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, Python for the
-# table generator.
-build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev pkg-config)
+# Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, libpng for the
+# replay tool's pictures and the icons, Python for the table generator.
+build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpng-dev pkg-config)
 # Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
 # under a virtual display, what checks the installed menu entry and the Debian package, and
-# valgrind, strace and GNU time for the figures in bench/.
+# valgrind, strace and GNU time for the figures in bench/, and the locale sources from which the
+# window test builds a Japanese EUC-JP locale.
 test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
            x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind strace
-           time file)
+           time file locales)
 # Web: the WebAssembly compiler, and the browser and Node.js for the page tests. Node.js and npm
 # count as present when their commands are, whichever package brought them.
 web_pkgs=(emscripten chromium)
@@ -23,7 +24,8 @@ command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 # the programs: Wine, a virtual display, a window manager, screenshots, a Japanese font for Wine's
 # message boxes, unzip for the portable zip, and locales to make a Japanese locale for the
 # installer's test.
-windows_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev xz-utils googletest nsis wine
+windows_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev xz-utils
+              googletest nsis wine
               wine64 xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl
               fonts-ipafont-gothic unzip locales)
 

@@ -6,14 +6,40 @@ Reads a PSF 8 x 8 console font (one-byte characters of magnified text) and a .he
 by its Shift-JIS code through the CP932 codec, and writes one C++ source file.
 
     make_font_tables.py --psf8 Uni2-VGA8.psf.gz --hex unifont_jp.hex --out font_tables.cpp
+        [--subset SOURCE... [--subset-code-points FILE:FUNCTION]] [--namespace NAME]
+
+With --subset, the two-byte glyphs and the code-page tables hold only the characters that the
+given C++ sources can show (see program_characters.py; the one-byte tables stay whole): a
+character of theirs without a Shift-JIS code or a glyph stops the build rather than showing as
+a box.
 """
 
 import argparse
 import gzip
+import os
 import sys
+
+import program_characters
 
 # One-byte codes that CP932 leaves undefined, or maps only to private-use or C1 code points.
 UNDEFINED_SINGLE = {0x80, 0xA0, 0xFD, 0xFE, 0xFF}
+
+
+# The tables as runtime/font_tables.h declares them: type, name, extent.
+DECLARATIONS = [
+    ("std::array<std::uint8_t, 8>", "kGlyph8x8", "[256]"),
+    ("std::array<std::uint8_t, 16>", "kGlyph8x16", "[256]"),
+    ("std::size_t", "kWideCount", ""),
+    ("std::uint16_t", "kWideCodes", "[]"),
+    ("std::array<std::uint16_t, 16>", "kWideGlyphs", "[]"),
+    ("char32_t", "kSingleToUnicode", "[256]"),
+    ("std::size_t", "kDoubleCount", ""),
+    ("std::uint16_t", "kDoubleCodes", "[]"),
+    ("char32_t", "kDoubleToUnicode", "[]"),
+    ("std::size_t", "kFromUnicodeCount", ""),
+    ("char32_t", "kFromUnicodePoints", "[]"),
+    ("std::uint16_t", "kFromUnicodeCodes", "[]"),
+]
 
 
 def single_byte_unicode():
@@ -121,18 +147,65 @@ def c_array(values, per_line, fmt):
     return "\n".join(lines)
 
 
+def program_subset(sources, code_point_specs, doubles, single, hexfont):
+    """The two-byte (code, code point) pairs and the code points to carry for the characters
+    that the sources can show; exits naming the first character that cannot be carried."""
+    carried = {code for code, _ in doubles}
+    try:
+        wanted = {}  # character: (where, True when a literal must have it)
+        for path in sources:
+            for ch, where in program_characters.literal_characters(path).items():
+                wanted.setdefault(ch, (where, True))
+        for spec in code_point_specs:
+            path, _, function = spec.rpartition(":")
+            for ch, where in program_characters.function_code_points(path, function).items():
+                wanted.setdefault(ch, (where, False))
+    except (program_characters.SourceError, OSError) as e:
+        sys.exit(f"make_font_tables.py: {e}")
+    codes, points = set(), {cp for cp in single if cp}
+    for ch, (where, from_literal) in sorted(wanted.items()):
+        try:
+            encoded = ch.encode("cp932")
+        except UnicodeEncodeError:
+            if not from_literal:
+                continue  # a typed character that has no code converts in no build
+            sys.exit(f"{where}: U+{ord(ch):04X} {ch} has no Shift-JIS code")
+        points.add(ord(ch))
+        if len(encoded) == 1:
+            continue
+        code = encoded[0] << 8 | encoded[1]
+        if code not in carried or ord(bytes(encoded).decode("cp932")) not in hexfont:
+            sys.exit(f"{where}: U+{ord(ch):04X} {ch} (Shift-JIS {code:04X}) has no glyph")
+        codes.add(code)
+    pairs = [(code, cp) for code, cp in doubles if code in codes]
+    points |= {cp for _, cp in pairs}
+    return pairs, points
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--psf8", required=True, help="8 x 8 PSF font for magnified one-byte text")
     ap.add_argument("--hex", required=True, help=".hex font with 8 x 16 and 16 x 16 glyphs")
     ap.add_argument("--out", required=True, help="C++ source to write")
+    ap.add_argument("--namespace", default="font_tables", help="C++ namespace of the tables")
+    ap.add_argument("--header", help="also write a header declaring the tables (beside --out)")
+    ap.add_argument("--subset", nargs="+", metavar="SOURCE",
+                    help="carry only the characters of these C++ sources' literals")
+    ap.add_argument("--subset-code-points", action="append", default=[],
+                    metavar="FILE:FUNCTION", help="and the code points that FUNCTION names")
     args = ap.parse_args()
+    if args.subset_code_points and not args.subset:
+        ap.error("--subset-code-points needs --subset")
 
     single = single_byte_unicode()
     doubles = double_byte_unicode()
-    to_sjis = unicode_to_sjis(doubles, single)
     psf = read_psf(args.psf8)
     hexfont = read_hex(args.hex)
+    to_sjis = unicode_to_sjis(doubles, single)
+    if args.subset:
+        doubles, points = program_subset(args.subset, args.subset_code_points, doubles, single,
+                                         hexfont)
+        to_sjis = [(cp, code) for cp, code in to_sjis if cp in points]
 
     box8 = [0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF]
     box16 = [0x00, 0x00, 0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF,
@@ -160,9 +233,21 @@ def main():
             wide_rows += rows_16x16(hexfont[cp])
 
     out = []
-    out.append("// Made by tools/make_font_tables.py from the system's font files; do not edit.")
-    out.append('#include "runtime/font_tables.h"\n')
-    out.append("namespace font_tables {\n")
+    made = "// Made by tools/make_font_tables.py from the system's font files; do not edit."
+    out.append(made)
+    if args.header:
+        # A second set of tables under its own name declares itself, in runtime/font_tables.h's
+        # layout.
+        decls = [made, "#pragma once\n", "#include <array>\n#include <cstddef>\n#include <cstdint>\n",
+                 f"namespace {args.namespace} {{\n"]
+        decls += [f"extern const {kind} {name}{size};" for kind, name, size in DECLARATIONS]
+        decls.append(f"\n}}  // namespace {args.namespace}")
+        with open(args.header, "w", encoding="ascii") as f:
+            f.write("\n".join(decls) + "\n")
+        out.append(f'#include "{os.path.basename(args.header)}"\n')
+    else:
+        out.append('#include "runtime/font_tables.h"\n')
+    out.append(f"namespace {args.namespace} {{\n")
     out.append("const std::array<std::uint8_t, 8> kGlyph8x8[256] = {\n"
                f"{c_glyphs(g8x8, 8, '0x{:02X}')}\n}};\n")
     out.append("const std::array<std::uint8_t, 16> kGlyph8x16[256] = {\n"
@@ -182,7 +267,7 @@ def main():
                f"{c_array([u for u, _ in to_sjis], 12, '0x{:04X}')}\n}};\n")
     out.append("const std::uint16_t kFromUnicodeCodes[] = {\n"
                f"{c_array([c for _, c in to_sjis], 12, '0x{:04X}')}\n}};\n")
-    out.append("}  // namespace font_tables")
+    out.append(f"}}  // namespace {args.namespace}")
     with open(args.out, "w", encoding="ascii") as f:
         f.write("\n".join(out) + "\n")
 

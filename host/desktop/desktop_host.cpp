@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "runtime/clock.h"
 #include "host/desktop/text_input.h"
-#include "host/desktop/view.h"
-#include "runtime/frame.h"
 #include "runtime/input.h"
 
 namespace desktop {
@@ -16,19 +15,32 @@ namespace {
 
 // Between two statements the drill runs on: SDL is asked for events at most this often.
 constexpr std::uint64_t kPollIntervalMs = 5;
-// The line input's cursor is shown and hidden for this long each.
-constexpr std::uint64_t kBlinkMs = 500;
+
+// The timeout of SDL's event wait until the earliest of the given moments (0: none), or -1 to
+// wait for an event alone: from 1000 ms, moments 1250 and 1016 give 16.
+int timeout_until(std::uint64_t now_ms, std::initializer_list<std::uint64_t> moments_ms) {
+  std::uint64_t earliest_ms = 0;
+  for (const std::uint64_t at_ms : moments_ms) {
+    if (at_ms != 0 && (earliest_ms == 0 || at_ms < earliest_ms)) earliest_ms = at_ms;
+  }
+  if (earliest_ms == 0) return -1;
+  if (earliest_ms <= now_ms) return 0;
+  return static_cast<int>(
+      std::min<std::uint64_t>(earliest_ms - now_ms, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
-std::unique_ptr<DesktopHost> DesktopHost::start(std::string& error) {
+std::unique_ptr<DesktopHost> DesktopHost::start(const Options& options, std::string& error) {
   std::unique_ptr<Window> window = Window::open(error);
   if (!window) return nullptr;
-  return std::unique_ptr<DesktopHost>(new DesktopHost(std::move(window)));
+  return std::unique_ptr<DesktopHost>(new DesktopHost(std::move(window), options));
 }
 
-DesktopHost::DesktopHost(std::unique_ptr<Window> window)
-    : window_(std::move(window)), refresh_ms_(window_->refresh_interval_ms()) {}
+DesktopHost::DesktopHost(std::unique_ptr<Window> window, const Options& options)
+    : window_(std::move(window)), options_(options), refresh_ms_(window_->refresh_interval_ms()) {
+  if (options_.mute) sound_.mute();
+}
 
 void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
   switch (event.type) {
@@ -46,7 +58,7 @@ void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           // An unmapped and remapped window shows nothing until it is drawn again.
-          must_present_ = true;
+          must_show_all_ = true;
           refresh_ms_ = window_->refresh_interval_ms();
           break;
         default:
@@ -55,7 +67,7 @@ void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      must_present_ = true;
+      must_show_all_ = true;
       break;
     default:
       keys_.add(event);
@@ -68,90 +80,65 @@ void DesktopHost::take_events(rt::Input& input) {
   while (SDL_PollEvent(&event)) handle(event, input);
 }
 
-void DesktopHost::present(const rt::Screen& screen, bool cursor_on, std::uint64_t now_ms) {
-  if (cursor_on || !screen.cursor_visible()) {
-    rt::compose(screen, frame_);
-  } else {
-    cursor_off_ = screen;
-    cursor_off_.show_cursor(false);
-    rt::compose(cursor_off_, frame_);
-  }
-  // Only what changed goes to the display: a blink of the cursor is a few hundred pixels, not
-  // the whole window.
-  if (must_present_) {
-    window_->present(frame_, nullptr);
-  } else if (const Rect changed = changed_rect(shown_, frame_); changed.w > 0) {
-    window_->present(frame_, &changed);
-  }
-  frame_.swap(shown_);
-  shown_version_ = screen.version();
-  shown_cursor_on_ = cursor_on;
-  must_present_ = false;
-  presented_ = true;
-  presented_ms_ = now_ms;
+void DesktopHost::present(const rt::Frame& frame, const rt::Rect& changed) {
+  frame_ = frame;
+  unshown_ = rt::unite(unshown_, changed);
+  show_when_due(SDL_GetTicks64());
 }
 
-void DesktopHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) {
+std::uint64_t DesktopHost::show_when_due(std::uint64_t now_ms) {
+  if (frame_.buffer == nullptr || (!must_show_all_ && unshown_.empty())) return 0;
+  const std::uint64_t due_ms = shown_ ? shown_ms_ + static_cast<std::uint64_t>(refresh_ms_) : 0;
+  if (now_ms < due_ms) return due_ms;
+  // Only what changed goes to the display: a blink of the cursor is a few hundred pixels, not
+  // the whole window.
+  if (must_show_all_) {
+    window_->present(frame_.pixels(), nullptr);
+  } else {
+    const Rect changed{unshown_.x_px, unshown_.y_px, unshown_.w_px, unshown_.h_px};
+    window_->present(frame_.pixels(), &changed);
+  }
+  unshown_ = {};
+  must_show_all_ = false;
+  shown_ = true;
+  shown_ms_ = now_ms;
+  return 0;
+}
+
+bool DesktopHost::pump(rt::Wait wait, rt::Input& input, int wake_after_ms) {
   std::uint64_t now_ms = SDL_GetTicks64();
   if (wait == rt::Wait::none) {
     // Called before every statement: keep it cheap. Keys wait in the feed until the drill
     // waits for them, so each is read the way that wait wants it.
-    if (now_ms - polled_ms_ < kPollIntervalMs) return;
+    if (now_ms - polled_ms_ < kPollIntervalMs) return true;
     polled_ms_ = now_ms;
     take_events(input);
     sound_.update(now_ms);
-    return;
+    return true;
   }
   const KeyMode mode = wait == rt::Wait::line ? KeyMode::line : KeyMode::poll;
   use_text_input_for(mode);
   if (mode == KeyMode::line &&
-      (screen.cursor_col() != typing_col_ || screen.cursor_row() != typing_row_)) {
-    typing_col_ = screen.cursor_col();
-    typing_row_ = screen.cursor_row();
-    window_->set_typing_cell(typing_col_, typing_row_);
+      (frame_.typing_col != typing_col_ || frame_.typing_row != typing_row_)) {
+    typing_col_ = frame_.typing_col;
+    typing_row_ = frame_.typing_row;
+    if (typing_col_ >= 0) window_->set_typing_cell(typing_col_, typing_row_);
   }
+  const std::uint64_t wake_ms =
+      wake_after_ms >= 0 ? now_ms + static_cast<std::uint64_t>(wake_after_ms) : 0;
   take_events(input);
   for (;;) {
     const Delivery delivery = keys_.deliver(mode, input);
     for (int i = 0; i < delivery.fullscreen_toggles; ++i) window_->toggle_fullscreen();
     now_ms = SDL_GetTicks64();
     polled_ms_ = now_ms;
-    if (!input.empty() || input.close_requested()) return;
+    if (!input.empty() || input.close_requested()) return true;
+    if (wake_ms != 0 && now_ms >= wake_ms) return false;
 
-    // A changed screen restarts the cursor's blink, so it stays on while the learner types.
-    if (screen.version() != seen_version_ || delivery.keys > 0) {
-      seen_version_ = screen.version();
-      blink_from_ms_ = now_ms;
-    }
-    const bool blinking = mode == KeyMode::line && screen.cursor_visible();
-    const std::uint64_t blink_phase = (now_ms - blink_from_ms_) / kBlinkMs;
-    const bool cursor_on = !blinking || blink_phase % 2 == 0;
-
-    // Sleep until the next event, or until something has to be drawn: the screen changed (at
-    // most once a display refresh), or the cursor blinks.
-    std::uint64_t wake_ms = 0;
-    const auto wake_at = [&](std::uint64_t at_ms) {
-      if (at_ms != 0 && (wake_ms == 0 || at_ms < wake_ms)) wake_ms = at_ms;
-    };
-    if (must_present_ || screen.version() != shown_version_ || cursor_on != shown_cursor_on_) {
-      const std::uint64_t due_ms =
-          presented_ ? presented_ms_ + static_cast<std::uint64_t>(refresh_ms_) : 0;
-      if (now_ms >= due_ms) {
-        present(screen, cursor_on, now_ms);
-      } else {
-        wake_at(due_ms);
-      }
-    }
-    if (blinking) wake_at(blink_from_ms_ + (blink_phase + 1) * kBlinkMs);
+    // Sleep until the next event, or until something has to be drawn or the sound closed.
+    const std::uint64_t show_ms = show_when_due(now_ms);
     sound_.update(now_ms);
-    wake_at(sound_.deadline_ms());
-
-    int timeout_ms = -1;
-    if (wake_ms != 0) {
-      timeout_ms = wake_ms > now_ms ? static_cast<int>(std::min<std::uint64_t>(
-                                          wake_ms - now_ms, std::numeric_limits<int>::max()))
-                                    : 0;
-    }
+    const int timeout_ms = timeout_until(now_ms, {show_ms, wake_ms, sound_.deadline_ms()});
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) {
       handle(event, input);
@@ -163,11 +150,20 @@ void DesktopHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input
   }
 }
 
-void DesktopHost::beep() { sound_.beep(SDL_GetTicks64()); }
+void DesktopHost::beep() {
+  sound_.beep(SDL_GetTicks64());
+}
 
-double DesktopHost::clock_seconds() { return rt::local_seconds_since_midnight(); }
+double DesktopHost::clock_seconds() {
+  // A set number stands for the clock, so that every learner given it gets the same exercises.
+  if (options_.set) return *options_.set;
+  return rt::local_seconds_since_midnight();
+}
 
 void DesktopHost::program_ended(int exit_code, std::string_view fault_utf8) {
+  // The last frame may still wait for its display refresh; the learner sees it before the box.
+  shown_ = false;
+  show_when_due(SDL_GetTicks64());
   if (exit_code == 0 || fault_utf8.empty()) return;
   // Standard error first: the box waits for the learner, and a log should not.
   std::fwrite(fault_utf8.data(), 1, fault_utf8.size(), stderr);

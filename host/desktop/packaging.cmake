@@ -22,6 +22,7 @@ find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libstdc++6 (>= 12), libc6 (>= 2.34)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libsdl2-2.0-0 (>= 2.26), libpng16-16 (>= 1.6.2), libstdc++6 (>= 12), libc6 (>= 2.34)")
 endif()
 include(CPack)

@@ -1,6 +1,6 @@
-// The beep through SDL's audio. The device is opened for a beep and closed once it has played,
-// so that a program waiting for a key keeps no sound thread busy; with no audio device at all
-// the program stays silent and says nothing.
+// The beep through SDL's audio. SDL's audio is started for a beep and shut down once it has
+// played, so that a program waiting for a key keeps no sound thread (and no device watch) awake;
+// with no audio device at all the program stays silent and says nothing.
 #pragma once
 
 #include <SDL.h>
@@ -17,15 +17,22 @@ class Sound {
   Sound& operator=(const Sound&) = delete;
   ~Sound();
 
-  // Starts a beep, opening SDL's audio the first time; nothing happens without a device.
+  // Silences every beep (the --mute option): SDL's audio is never started.
+  void mute() { muted_ = true; }
+
+  // Starts a beep, starting SDL's audio if it is not running; nothing happens without a device.
   void beep(std::uint64_t now_ms);
-  // Closes the device once the last beep has played out.
+  // Closes the device and shuts SDL's audio down once the last beep has played out.
   void update(std::uint64_t now_ms);
   // When update() next has something to do, or 0 when it has nothing.
   std::uint64_t deadline_ms() const { return device_ != 0 ? close_at_ms_ : 0; }
 
  private:
   bool open();
+  // Closes the device and shuts down SDL's audio.
+  void close();
+
+  bool muted_ = false;
 
   bool unavailable_ = false;  // opening failed once: no sound for the rest of the run
   bool subsystem_ = false;    // SDL's audio part is initialised

@@ -1,69 +1,240 @@
-// The window's scale and the picture's place in it.
+// The window's scale, the picture's place in it, and drawing the picture there.
 #include "host/desktop/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "runtime/screen.h"
 
 namespace desktop {
+namespace {
 
-int whole_scale_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
-  const int scale_x = (usable_w - frame_w) / rt::kWidthPx;
-  const int scale_y = (usable_h - frame_h) / rt::kHeightPx;
-  return std::max(1, std::min(scale_x, scale_y));
+constexpr int kW = rt::kWidthPx;
+constexpr int kH = rt::kHeightPx;
+// A window is never made smaller than this by the program.
+constexpr int kMinWindowW = kW / 4;
+constexpr int kMinWindowH = kH / 4;
+
+// A 0xRRGGBB colour as a pixel of `format`.
+std::uint32_t pack(PixelFormat format, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r << format.r_shift | g << format.g_shift | b << format.b_shift | format.fixed_bits;
+}
+
+std::uint32_t pack_rgb(PixelFormat format, std::uint32_t rgb) {
+  return pack(format, rgb >> 16 & 0xFFu, rgb >> 8 & 0xFFu, rgb & 0xFFu);
+}
+
+// Colours are mixed as light, not as their 8-bit codes: an output pixel that a white stroke on
+// black half covers gives half the stroke's light, so a stroke that falls across two output
+// pixels looks as heavy as one that falls on one. Linear light is kept in 16 bits; every code comes back unchanged from
+// the round trip (to_linear is strictly increasing, and to_code takes the nearest code).
+struct LightTables {
+  std::array<std::uint16_t, 256> to_linear{};
+  std::vector<std::uint8_t> to_code = std::vector<std::uint8_t>(65536);
+};
+
+const LightTables& light_tables() {
+  static const LightTables tables = [] {
+    LightTables t;
+    for (int c = 0; c < 256; ++c) {
+      const double v = c / 255.0;
+      const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      t.to_linear[static_cast<std::size_t>(c)] =
+          static_cast<std::uint16_t>(std::lround(linear * 65535.0));
+    }
+    std::size_t code = 0;
+    for (std::size_t level = 0; level < t.to_code.size(); ++level) {
+      while (code < 255 && 2 * level >= std::size_t{t.to_linear[code]} + t.to_linear[code + 1]) {
+        ++code;
+      }
+      t.to_code[level] = static_cast<std::uint8_t>(code);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+// How the picture's `n` pixels along one axis cover `out` output pixels. Output pixel d spans
+// [d * n, (d + 1) * n) and picture pixel p spans [p * out, (p + 1) * out), both in units of
+// 1/out of a picture pixel, so every overlap is a whole number and each output pixel's weights
+// add up to exactly n. At 1.536x (500 rows on 768), output row 1 spans 500..1000: 268 of
+// picture row 0 (0..768) and 232 of row 1.
+struct AxisTaps {
+  int stride = 0;  // the most picture pixels one output pixel covers
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int> weight;  // `stride` entries an output pixel
+
+  AxisTaps(int n, int out)
+      : stride((n + out - 1) / out + 1),
+        first(static_cast<std::size_t>(out)),
+        count(static_cast<std::size_t>(out)),
+        weight(static_cast<std::size_t>(out) * static_cast<std::size_t>(stride)) {
+    for (int d = 0; d < out; ++d) {
+      const int lo = d * n;
+      const int hi = lo + n;
+      const int p0 = lo / out;
+      const int p1 = (hi - 1) / out;
+      first[static_cast<std::size_t>(d)] = p0;
+      count[static_cast<std::size_t>(d)] = p1 - p0 + 1;
+      for (int p = p0; p <= p1; ++p) {
+        weight[static_cast<std::size_t>(d * stride + p - p0)] =
+            std::min(hi, (p + 1) * out) - std::max(lo, p * out);
+      }
+    }
+  }
+};
+
+// The output pixels in [0, out) whose span meets picture pixels [p0, p1) of `n`.
+std::pair<int, int> output_span(int p0, int p1, int n, int out) {
+  return {std::clamp(p0 * out / n, 0, out), std::clamp((p1 * out + n - 1) / n, 0, out)};
+}
+
+// Draws the part of the picture in `region` at the fractional size `place` by the area each
+// picture pixel covers of each output pixel. This is what scaling up by nearest neighbour to the
+// next whole multiple and then averaging down would give, without the large picture: strokes of
+// one picture pixel all carry the same weight, and a picture pixel whose 3 x 3 neighbourhood is
+// one colour shows exactly that colour at the output pixel under its centre (down to 2/3 x,
+// where an output pixel still spans less than the neighbourhood).
+Rect draw_fractional(const std::uint8_t* picture,
+                     const std::array<std::uint32_t, 16>& palette, PixelFormat format,
+                     std::uint32_t* pixels, int pitch_px, Rect place, Rect region) {
+  const auto [dx0, dx1] = output_span(region.x, region.x + region.w, kW, place.w);
+  const auto [dy0, dy1] = output_span(region.y, region.y + region.h, kH, place.h);
+  if (dx0 >= dx1 || dy0 >= dy1) return {};
+  const LightTables& tables = light_tables();
+  std::array<std::array<std::uint32_t, 3>, 16> linear{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+      linear[i][ch] = tables.to_linear[palette[i] >> (16 - 8 * ch) & 0xFFu];
+    }
+  }
+  const AxisTaps across(kW, place.w);
+  const AxisTaps down(kH, place.h);
+  const std::size_t span = static_cast<std::size_t>(dx1 - dx0);
+
+  // Each picture row needed is first mixed across into its output columns (at most kW * 65535
+  // a channel) and kept in a ring of as many rows as one output row can cover.
+  const int ring = down.stride;
+  std::vector<std::uint32_t> mixed(static_cast<std::size_t>(ring) * span * 3);
+  std::vector<int> row_in_slot(static_cast<std::size_t>(ring), -1);
+  const auto mixed_row = [&](int y) {
+    std::uint32_t* out = mixed.data() + static_cast<std::size_t>(y % ring) * span * 3;
+    if (row_in_slot[static_cast<std::size_t>(y % ring)] == y) return out;
+    row_in_slot[static_cast<std::size_t>(y % ring)] = y;
+    const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kW;
+    for (int dx = dx0; dx < dx1; ++dx) {
+      const std::size_t d = static_cast<std::size_t>(dx);
+      std::array<std::uint32_t, 3> sum{};
+      for (int k = 0; k < across.count[d]; ++k) {
+        const auto w = static_cast<std::uint32_t>(across.weight[d * across.stride + k]);
+        const auto& c = linear[row[across.first[d] + k] & 15u];
+        for (std::size_t ch = 0; ch < 3; ++ch) sum[ch] += w * c[ch];
+      }
+      std::copy(sum.begin(), sum.end(), out + static_cast<std::size_t>(dx - dx0) * 3);
+    }
+    return out;
+  };
+
+  constexpr std::uint64_t kTotal = std::uint64_t{kW} * kH;
+  std::vector<std::uint64_t> sum(span * 3);
+  for (int dy = dy0; dy < dy1; ++dy) {
+    const std::size_t d = static_cast<std::size_t>(dy);
+    std::fill(sum.begin(), sum.end(), 0);
+    for (int k = 0; k < down.count[d]; ++k) {
+      const auto w = static_cast<std::uint64_t>(down.weight[d * down.stride + k]);
+      const std::uint32_t* row = mixed_row(down.first[d] + k);
+      for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += w * row[i];
+    }
+    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(place.y + dy) * pitch_px + place.x;
+    for (std::size_t i = 0; i < span; ++i) {
+      const auto code = [&](std::size_t ch) -> std::uint32_t {
+        return tables.to_code[(sum[i * 3 + ch] + kTotal / 2) / kTotal];
+      };
+      out[dx0 + static_cast<std::ptrdiff_t>(i)] = pack(format, code(0), code(1), code(2));
+    }
+  }
+  return Rect{place.x + dx0, place.y + dy0, dx1 - dx0, dy1 - dy0};
+}
+
+}  // namespace
+
+Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
+  const int avail_w = usable_w - frame_w;
+  const int avail_h = usable_h - frame_h;
+  if (const int scale = std::min(avail_w / kW, avail_h / kH); scale >= 1) {
+    return Rect{0, 0, kW * scale, kH * scale};
+  }
+  // Smaller than the picture: its shape as large as fits. A 640 x 480 screen less a title bar
+  // of 22 and borders of 1 leaves 638 x 457: 584 x 457.
+  int w = 0;
+  int h = 0;
+  if (avail_w * kH <= avail_h * kW) {
+    w = avail_w;
+    h = avail_w * kH / kW;
+  } else {
+    h = avail_h;
+    w = avail_h * kW / kH;
+  }
+  if (w < kMinWindowW || h < kMinWindowH) return Rect{0, 0, kMinWindowW, kMinWindowH};
+  return Rect{0, 0, w, h};
+}
+
+Rect fit_on_screen(Rect window, Frame frame, Rect usable) {
+  const int frame_w = frame.left + frame.right;
+  const int frame_h = frame.top + frame.bottom;
+  Rect out = window;
+  if (window.w + frame_w > usable.w || window.h + frame_h > usable.h) {
+    const Rect size = window_size_to_fit(usable.w, usable.h, frame_w, frame_h);
+    out.w = size.w;
+    out.h = size.h;
+    out.x = usable.x + frame.left + (usable.w - frame_w - out.w) / 2;
+    out.y = usable.y + frame.top + (usable.h - frame_h - out.h) / 2;
+  }
+  // Onto the area; where a window still cannot fit, its left edge and title bar stay on it.
+  out.x =
+      std::max(std::min(out.x, usable.x + usable.w - frame.right - out.w), usable.x + frame.left);
+  out.y =
+      std::max(std::min(out.y, usable.y + usable.h - frame.bottom - out.h), usable.y + frame.top);
+  return out;
 }
 
 Rect picture_rect(int out_w, int out_h) {
   if (out_w <= 0 || out_h <= 0) return {};
+  // The limiting side is the one the picture's shape fills first. A whole scale is kept where it
+  // fills at least 90 % of that side, so that pixels stay blocks wherever little is lost;
+  // elsewhere the picture fills the side at a fractional scale. On a 1920 x 1080 screen 2x fills
+  // 1000 of 1080 rows (93 %): 1280 x 1000, crisp. On 1366 x 768, 1x fills only 500 of 768
+  // rows (65 %): 983 x 768 at 1.536x. A window of 1000 x 700: 896 x 700 at 1.4x.
+  const bool width_limited = out_w * kH <= out_h * kW;
+  const int scale = std::min(out_w / kW, out_h / kH);
+  const bool whole =
+      scale >= 1 && (width_limited ? 10 * scale * kW >= 9 * out_w : 10 * scale * kH >= 9 * out_h);
   int w = 0;
   int h = 0;
-  if (const int scale = std::min(out_w / rt::kWidthPx, out_h / rt::kHeightPx); scale >= 1) {
-    w = rt::kWidthPx * scale;
-    h = rt::kHeightPx * scale;
-  } else if (out_w * rt::kHeightPx <= out_h * rt::kWidthPx) {
-    // Narrower than the picture's shape: full width, bars above and below. 320 x 400 gives
-    // 320 x 250.
+  if (whole) {
+    w = kW * scale;
+    h = kH * scale;
+  } else if (width_limited) {
     w = out_w;
-    h = std::max(1, out_w * rt::kHeightPx / rt::kWidthPx);
+    h = std::max(1, (out_w * kH + kW / 2) / kW);
   } else {
     h = out_h;
-    w = std::max(1, out_h * rt::kWidthPx / rt::kHeightPx);
+    w = std::max(1, (out_h * kW + kH / 2) / kH);
   }
   return Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-Rect changed_rect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
-  constexpr std::size_t kPixels = std::size_t{rt::kWidthPx} * rt::kHeightPx;
-  if (before.size() != kPixels || after.size() != kPixels) {
-    return Rect{0, 0, rt::kWidthPx, rt::kHeightPx};
-  }
-  int top = rt::kHeightPx, bottom = -1, left = rt::kWidthPx, right = -1;
-  for (int y = 0; y < rt::kHeightPx; ++y) {
-    const std::uint8_t* a = before.data() + std::size_t{rt::kWidthPx} * y;
-    const std::uint8_t* b = after.data() + std::size_t{rt::kWidthPx} * y;
-    if (std::memcmp(a, b, rt::kWidthPx) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int first = 0;
-    while (a[first] == b[first]) ++first;
-    int last = rt::kWidthPx - 1;
-    while (a[last] == b[last]) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  if (bottom < 0) return {};
-  return Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-Rect draw_picture(const std::vector<std::uint8_t>& picture,
-                  const std::array<std::uint32_t, 16>& colors, std::uint32_t black,
+Rect draw_picture(const std::uint8_t* picture,
+                  const std::array<std::uint32_t, 16>& palette, PixelFormat format,
                   std::uint32_t* pixels, int pitch_px, int out_w, int out_h, Rect region,
                   bool bars) {
   const Rect place = picture_rect(out_w, out_h);
-  if (place.w == 0 || picture.size() < std::size_t{rt::kWidthPx} * rt::kHeightPx) return {};
+  if (place.w == 0 || picture == nullptr) return {};
   const auto row_of = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch_px; };
   if (bars) {
+    const std::uint32_t black = pack(format, 0, 0, 0);
     for (int y = 0; y < out_h; ++y) {
       std::uint32_t* row = row_of(y);
       if (y < place.y || y >= place.y + place.h) {
@@ -74,39 +245,34 @@ Rect draw_picture(const std::vector<std::uint8_t>& picture,
       }
     }
   }
-  const auto color_at = [&](int x, int y) {
-    return colors[picture[static_cast<std::size_t>(y) * rt::kWidthPx + x] & 15u];
-  };
-  const int scale = place.w / rt::kWidthPx;
-  if (scale >= 1) {
-    // Whole scale: each picture pixel becomes a scale x scale block. One output row is made
-    // and copied to the block's other rows.
-    const int x0 = std::clamp(region.x, 0, rt::kWidthPx);
-    const int x1 = std::clamp(region.x + region.w, x0, rt::kWidthPx);
-    const int y0 = std::clamp(region.y, 0, rt::kHeightPx);
-    const int y1 = std::clamp(region.y + region.h, y0, rt::kHeightPx);
-    if (x0 == x1 || y0 == y1) return {};
-    const int out_x0 = place.x + x0 * scale;
-    const int span_px = (x1 - x0) * scale;
-    for (int y = y0; y < y1; ++y) {
-      std::uint32_t* first = row_of(place.y + y * scale) + out_x0;
-      for (int x = x0; x < x1; ++x) std::fill_n(first + (x - x0) * scale, scale, color_at(x, y));
-      for (int k = 1; k < scale; ++k) {
-        std::copy_n(first, span_px, row_of(place.y + y * scale + k) + out_x0);
-      }
-    }
-    if (bars) return Rect{0, 0, out_w, out_h};
-    return Rect{out_x0, place.y + y0 * scale, span_px, (y1 - y0) * scale};
+  const int x0 = std::clamp(region.x, 0, kW);
+  const int x1 = std::clamp(region.x + region.w, x0, kW);
+  const int y0 = std::clamp(region.y, 0, kH);
+  const int y1 = std::clamp(region.y + region.h, y0, kH);
+  if (x0 == x1 || y0 == y1) return bars ? Rect{0, 0, out_w, out_h} : Rect{};
+  const int scale = place.w / kW;
+  if (scale < 1 || place.w != kW * scale || place.h != kH * scale) {
+    const Rect written = draw_fractional(picture, palette, format, pixels, pitch_px, place,
+                                         Rect{x0, y0, x1 - x0, y1 - y0});
+    return bars ? Rect{0, 0, out_w, out_h} : written;
   }
-  // Smaller than the picture: every output pixel takes the picture pixel under its centre.
-  for (int dy = 0; dy < place.h; ++dy) {
-    const int y = (2 * dy + 1) * rt::kHeightPx / (2 * place.h);
-    std::uint32_t* row = row_of(place.y + dy) + place.x;
-    for (int dx = 0; dx < place.w; ++dx) {
-      row[dx] = color_at((2 * dx + 1) * rt::kWidthPx / (2 * place.w), y);
+  // Whole scale: each picture pixel becomes a scale x scale block. One output row is made and
+  // copied to the block's other rows.
+  std::array<std::uint32_t, 16> colors{};
+  for (std::size_t i = 0; i < palette.size(); ++i) colors[i] = pack_rgb(format, palette[i]);
+  const int out_x0 = place.x + x0 * scale;
+  const int span_px = (x1 - x0) * scale;
+  for (int y = y0; y < y1; ++y) {
+    std::uint32_t* first = row_of(place.y + y * scale) + out_x0;
+    const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kW;
+    for (int x = x0; x < x1; ++x)
+      std::fill_n(first + (x - x0) * scale, scale, colors[row[x] & 15u]);
+    for (int k = 1; k < scale; ++k) {
+      std::copy_n(first, span_px, row_of(place.y + y * scale + k) + out_x0);
     }
   }
-  return bars ? Rect{0, 0, out_w, out_h} : place;
+  if (bars) return Rect{0, 0, out_w, out_h};
+  return Rect{out_x0, place.y + y0 * scale, span_px, (y1 - y0) * scale};
 }
 
 }  // namespace desktop

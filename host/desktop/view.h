@@ -1,5 +1,6 @@
-// Where the 640 x 500 picture goes: the window's size at start, the picture's place in a window
-// of any size, and drawing it there. Plain memory, no window system.
+// Where the 640 x 500 picture goes: the window's size at start and on a changed screen, the
+// picture's place in a window of any size, and drawing it there, crisp at whole scales and with
+// even strokes at fractional ones. Plain memory, no window system.
 #pragma once
 
 #include <array>
@@ -17,27 +18,51 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// The largest whole scale (1, 2, 3 ...) at which the picture, with a window frame of
-// `frame_w` x `frame_h` pixels around it, fits an area of `usable_w` x `usable_h`; at least 1.
-int whole_scale_to_fit(int usable_w, int usable_h, int frame_w = 0, int frame_h = 0);
+// What the desktop draws around a window's inside (title bar, borders), in pixels.
+struct Frame {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const Frame&) const = default;
+};
+
+// How 8-bit red, green and blue are placed in a 32-bit output pixel; `fixed_bits` are set in
+// every pixel (an alpha channel that must be opaque).
+struct PixelFormat {
+  int r_shift = 16;
+  int g_shift = 8;
+  int b_shift = 0;
+  std::uint32_t fixed_bits = 0;
+};
+
+// --- Window size ---
+
+// The size of a window's inside that, with its frame, fits an area of `usable_w` x `usable_h`:
+// the picture at the largest whole scale that fits, or, where even 1x does not, the picture's
+// shape as large as fits (never below a quarter of the picture). Returned as a Rect at 0, 0.
+Rect window_size_to_fit(int usable_w, int usable_h, int frame_w = 0, int frame_h = 0);
+
+// Where a window whose inside is `window` (screen coordinates) and whose frame is `frame` goes
+// so that it lies wholly in `usable`: unchanged where it does, moved onto it where it fits, and
+// shrunk to window_size_to_fit() and centred where it is too large.
+Rect fit_on_screen(Rect window, Frame frame, Rect usable);
+
+// --- Picture ---
 
 // The picture's place in an output of `out_w` x `out_h`, centred with black bars around it: at
-// the largest whole scale that fits, or, in an output smaller than the picture, as large as
-// fits with the picture's shape kept. An output with no area gives an empty rectangle.
+// a whole scale where that fills most of the output, else filling it at a fractional scale
+// with the picture's shape kept. An output with no area gives an empty rectangle.
 Rect picture_rect(int out_w, int out_h);
-
-// The smallest rectangle of the picture that holds every pixel in which two pictures of
-// kWidthPx x kHeightPx differ; empty when they are equal. Pictures of another size differ
-// everywhere.
-Rect changed_rect(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after);
 
 // Draws `region` of the picture (kWidthPx x kHeightPx palette indices) into 32-bit pixels of an
 // output of `out_w` x `out_h` (`pitch_px` pixels a row), where picture_rect() places it, each
-// index as its entry of `colors`: a whole scale repeats each picture pixel as a block, a smaller
-// output takes the nearest one. With `bars`, the rest of the output is filled with `black`.
+// index as its 0xRRGGBB entry of `palette` in `format`. A whole scale repeats each picture pixel
+// as a block; a fractional one gives each output pixel the picture's colours under it, weighted
+// by the area they cover, mixed as light. With `bars`, the rest of the output is black.
 // Returns the part of the output written.
-Rect draw_picture(const std::vector<std::uint8_t>& picture,
-                  const std::array<std::uint32_t, 16>& colors, std::uint32_t black,
+Rect draw_picture(const std::uint8_t* picture,
+                  const std::array<std::uint32_t, 16>& palette, PixelFormat format,
                   std::uint32_t* pixels, int pitch_px, int out_w, int out_h, Rect region,
                   bool bars);
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "host/desktop/icon.h"
 #include "host/desktop/x11_errors.h"
+#include "host/desktop/x11_screen.h"
+#include "host/icon/icon.h"
 #include "runtime/frame.h"
 #include "runtime/screen.h"
 
@@ -45,8 +46,10 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
 }
 
+// The window's icon, the menus' drawing at 64 px.
 void set_icon(SDL_Window* window) {
-  const std::vector<std::uint8_t> indices = icon_indices();
+  constexpr int kIconSizePx = 64;
+  const std::vector<std::uint8_t> indices = icon::draw(kIconSizePx);
   std::vector<std::uint32_t> pixels(indices.size());
   const auto& palette = rt::palette();
   std::transform(indices.begin(), indices.end(), pixels.begin(),
@@ -56,6 +59,19 @@ void set_icon(SDL_Window* window) {
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
+}
+
+// The window's title for window managers that read only the legacy title and cannot be given
+// the Japanese one.
+constexpr char kLegacyTitle[] = "factor-drill";
+
+// How SDL's 32-bit `format` holds 8-bit red, green and blue; false for other layouts.
+bool pixel_format_of(const SDL_PixelFormat& format, PixelFormat& out) {
+  if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0) {
+    return false;
+  }
+  out = PixelFormat{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+  return true;
 }
 
 std::string sdl_error() {
@@ -94,35 +110,36 @@ std::unique_ptr<Window> Window::open(std::string& error) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 
-  SDL_Rect usable{0, 0, rt::kWidthPx, rt::kHeightPx};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  int scale = whole_scale_to_fit(usable.w, usable.h);
   constexpr Uint32 kFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                                SDL_WINDOWPOS_CENTERED_DISPLAY(0), rt::kWidthPx * scale,
-                                rt::kHeightPx * scale, kFlags);
+  w->window_ =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                       rt::kWidthPx, rt::kHeightPx, kFlags);
   if (w->window_ == nullptr) {
     error = "cannot open a window: " + sdl_error() + " (video driver " + driver + ")";
     return nullptr;
   }
+  x11_set_legacy_title(w->window_, kTitle, kLegacyTitle);
   set_icon(w->window_);
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
+  // The largest whole scale that fits the usable screen, or smaller than the picture on a small
+  // screen, centred on it.
+  if (Rect usable; w->usable_area(usable)) {
+    const Rect size = window_size_to_fit(usable.w, usable.h);
+    SDL_SetWindowSize(w->window_, size.w, size.h);
+    SDL_SetWindowPosition(w->window_, usable.x + (usable.w - size.w) / 2,
+                          usable.y + (usable.h - size.h) / 2);
+  }
+  x11_watch_screen(w->window_);
   SDL_ShowWindow(w->window_);
   // The frame that the desktop puts around the window is known once it is shown and SDL has
   // read the window manager's word on it; a window whose frame would not fit goes down a scale
-  // (2x on a 1280 x 1024 screen is too tall with a title bar). Events read here wait in SDL's
-  // queue for the drill's first wait.
+  // (2x on a 1280 x 1024 screen is too tall with a title bar) or shrinks (on 640 x 480), and
+  // moves so that its title bar is on the screen. Events read here wait in SDL's queue for the
+  // drill's first wait.
   SDL_PumpEvents();
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
-    const int framed = whole_scale_to_fit(usable.w, usable.h, left + right, top + bottom);
-    if (framed < scale) {
-      scale = framed;
-      SDL_SetWindowSize(w->window_, rt::kWidthPx * scale, rt::kHeightPx * scale);
-      SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                            SDL_WINDOWPOS_CENTERED_DISPLAY(0));
-    }
-  }
+  w->fit_to_screen();
+  SDL_AddEventWatch(&Window::on_event, w.get());
+  w->watching_ = true;
   if (SDL_GetWindowSurface(w->window_) == nullptr) {
     error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
     return nullptr;
@@ -131,35 +148,75 @@ std::unique_ptr<Window> Window::open(std::string& error) {
 }
 
 Window::~Window() {
+  if (watching_) SDL_DelEventWatch(&Window::on_event, this);
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
 
-void Window::map_colors(const SDL_Surface& surface) {
-  if (surface.format->format == mapped_format_) return;
-  const auto& palette = rt::palette();
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    colors_[i] = SDL_MapRGB(surface.format, static_cast<Uint8>(palette[i] >> 16),
-                            static_cast<Uint8>(palette[i] >> 8), static_cast<Uint8>(palette[i]));
+bool Window::usable_area(Rect& area) const {
+  // SDL 2.26 keeps the screen's size from its start; with one screen the X server is asked.
+  if (SDL_GetNumVideoDisplays() <= 1 && x11_usable_area(window_, area)) return true;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
+      SDL_GetDisplayBounds(display, &bounds) != 0) {
+    return false;
   }
-  black_ = SDL_MapRGB(surface.format, 0, 0, 0);
-  mapped_format_ = surface.format->format;
+  area = Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+  return area.w > 0 && area.h > 0;
 }
 
-void Window::present(const std::vector<std::uint8_t>& picture, const Rect* changed) {
+void Window::fit_to_screen() {
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  Rect usable;
+  if (!usable_area(usable)) return;
+  Frame frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+      0) {
+    frame = Frame{};
+  }
+  Rect now;
+  SDL_GetWindowPosition(window_, &now.x, &now.y);
+  SDL_GetWindowSize(window_, &now.w, &now.h);
+  const Rect target = fit_on_screen(now, frame, usable);
+  if (target.w != now.w || target.h != now.h) SDL_SetWindowSize(window_, target.w, target.h);
+  if (target.x != now.x || target.y != now.y) SDL_SetWindowPosition(window_, target.x, target.y);
+}
+
+int SDLCALL Window::on_event(void* window, SDL_Event* event) {
+  auto* self = static_cast<Window*>(window);
+  // SDL 2.26 on X11 sends no event of its own when xrandr changes the screen's size (neither a
+  // display event nor a window event): the X server's notice comes as a system event.
+  bool changed = false;
+  if (event->type == SDL_DISPLAYEVENT) {
+    changed = true;
+  } else if (event->type == SDL_WINDOWEVENT) {
+    changed = event->window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
+  } else if (event->type == SDL_SYSWMEVENT) {
+    changed = x11_is_screen_change(event->syswm.msg);
+  }
+  if (changed && !self->fitting_) {
+    self->fitting_ = true;
+    self->fit_to_screen();
+    self->fitting_ = false;
+  }
+  return 0;
+}
+
+void Window::present(const std::uint8_t* picture, const Rect* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
                      surface->h != drawn_h_;
   const Rect region = whole ? Rect{0, 0, rt::kWidthPx, rt::kHeightPx} : *changed;
   Rect written;
-  if (surface->format->BytesPerPixel == 4) {
-    map_colors(*surface);
+  if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    written = draw_picture(picture, colors_, black_, static_cast<std::uint32_t*>(surface->pixels),
-                           surface->pitch / 4, surface->w, surface->h, region, whole);
+    written =
+        draw_picture(picture, rt::palette(), format, static_cast<std::uint32_t*>(surface->pixels),
+                     surface->pitch / 4, surface->w, surface->h, region, whole);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     // A display with another depth: draw in 32 bits and let SDL convert.
@@ -169,9 +226,9 @@ void Window::present(const std::vector<std::uint8_t>& picture, const Rect* chang
                                                 SDL_PIXELFORMAT_RGB888);
       if (staging_ == nullptr) return;
     }
-    map_colors(*staging_);
-    written = draw_picture(picture, colors_, black_, static_cast<std::uint32_t*>(staging_->pixels),
-                           staging_->pitch / 4, staging_->w, staging_->h, region, whole);
+    written = draw_picture(picture, rt::palette(), PixelFormat{},
+                           static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
+                           staging_->w, staging_->h, region, whole);
     SDL_Rect area{written.x, written.y, written.w, written.h};
     SDL_BlitSurface(staging_, &area, surface, &area);
   }

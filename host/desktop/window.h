@@ -1,6 +1,7 @@
 // The program's window: SDL's video started with the settings this program needs, one window at
-// the largest whole scale that fits the screen, and the picture drawn straight into the
-// window's pixels with crisp, whole-scale blocks.
+// the largest whole scale that fits the usable screen (smaller than the picture where even 1x
+// does not), kept on the screen when its size changes, and the picture drawn straight into the
+// window's pixels: crisp blocks at whole scales, even strokes at fractional ones.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +30,7 @@ class Window {
 
   // Shows the picture (kWidthPx x kHeightPx palette indices): only the `changed` part of it
   // when the window still shows the rest, or, with nullptr, all of it and the bars around it.
-  void present(const std::vector<std::uint8_t>& picture, const Rect* changed);
+  void present(const std::uint8_t* picture, const Rect* changed);
   // Switches between a window and the whole screen.
   void toggle_fullscreen();
   // Tells an input method where typing goes, as a text cell, so that its candidates appear
@@ -43,18 +44,22 @@ class Window {
 
  private:
   Window() = default;
-  // The palette in the pixel format of `surface`.
-  void map_colors(const SDL_Surface& surface);
+  // Where windows may go on the window's screen now.
+  bool usable_area(Rect& area) const;
+  // Shrinks and moves the window, where needed, so that it and its frame lie on the usable
+  // screen; a full-screen or maximised window is left to the window manager.
+  void fit_to_screen();
+  // SDL's event watch: a changed screen makes the window fit itself again.
+  static int SDLCALL on_event(void* window, SDL_Event* event);
 
   SDL_Window* window_ = nullptr;
   bool video_started_ = false;
+  bool watching_ = false;  // on_event() is installed
+  bool fitting_ = false;   // fit_to_screen() is running
   // What the last picture was drawn into; another surface (after a resize) is drawn whole.
   const SDL_Surface* drawn_surface_ = nullptr;
   int drawn_w_ = 0;
   int drawn_h_ = 0;
-  std::uint32_t mapped_format_ = SDL_PIXELFORMAT_UNKNOWN;
-  std::array<std::uint32_t, 16> colors_{};
-  std::uint32_t black_ = 0;
   // For a window whose pixels are not 32-bit: the picture drawn here, converted by SDL.
   SDL_Surface* staging_ = nullptr;
 };

@@ -1,35 +1,14 @@
-# The desktop program on Windows: the icon tool built for the build machine, the programs'
-# resources (icon, version information, manifest), what the zip and the installer hold, and the
-# tests under Wine. Included from host/desktop/CMakeLists.txt on a Windows build.
-include(ExternalProject)
-
-# The icon tool runs during the build, so a cross-build makes it with the build machine's own
-# compiler: this source tree configured once more, natively, for that program and for the
-# native replay tool, which the tests compare the Windows one with.
-if(CMAKE_CROSSCOMPILING)
-  set(host_tools_dir ${CMAKE_BINARY_DIR}/host-tools)
-  set(icon_tool ${host_tools_dir}/host/desktop/make-desktop-icon)
-  set(host_replay ${host_tools_dir}/host/headless/factor-drill-replay)
-  ExternalProject_Add(host_tools
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${host_tools_dir}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFACTOR_DRILL_HOST_TOOLS_ONLY=ON
-               -DFACTOR_DRILL_DESKTOP=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target make-desktop-icon
-                  factor-drill-replay
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${icon_tool} ${host_replay})
-  set(icon_tool_target host_tools)
-else()
-  set(icon_tool $<TARGET_FILE:make-desktop-icon>)
-  set(icon_tool_target make-desktop-icon)
-endif()
+# The desktop program on Windows: the programs' resources (icon, version information, manifest),
+# what the zip and the installer hold, and the tests under Wine. Included from
+# host/desktop/CMakeLists.txt on a Windows build.
+# The .ico's images are made from the drawing at this side: 256 is four times it, pixel for
+# pixel; 16, 32 and 48 are averaged from it.
+set(icon_ico_base_px 64)
 set(desktop_ico ${CMAKE_CURRENT_BINARY_DIR}/factor-drill.ico)
 add_custom_command(
   OUTPUT ${desktop_ico}
-  COMMAND ${icon_tool} ${desktop_ico}
-  DEPENDS ${icon_tool_target} ${icon_tool}
+  COMMAND ${FACTOR_DRILL_MAKE_ICON} ${desktop_ico} ${icon_ico_base_px}
+  DEPENDS ${FACTOR_DRILL_MAKE_ICON_DEPENDS}
   COMMENT "Drawing the program's icon as an .ico"
   VERBATIM)
 
@@ -71,10 +50,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COM
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSES)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/LICENSES DESTINATION . COMPONENT program)
 endif()
-# The program holds SDL2 and the mingw-w64 runtime (threads, start-up code): their licences.
+# The program holds SDL2, libpng, zlib and the mingw-w64 runtime (threads, start-up code): their
+# licences.
 if(CMAKE_CROSSCOMPILING)
-  install(FILES ${CMAKE_BINARY_DIR}/sdl2-windows/src/libsdl2/LICENSE.txt DESTINATION LICENSES
+  install(FILES ${CMAKE_BINARY_DIR}/windows-libs/src/libsdl2/LICENSE.txt DESTINATION LICENSES
           RENAME SDL2.txt COMPONENT program)
+  install(FILES ${CMAKE_BINARY_DIR}/windows-libs/src/libpng/LICENSE DESTINATION LICENSES
+          RENAME libpng.txt COMPONENT program)
+  if(EXISTS /usr/share/doc/libz-mingw-w64-dev/copyright)
+    install(FILES /usr/share/doc/libz-mingw-w64-dev/copyright DESTINATION LICENSES
+            RENAME zlib.txt COMPONENT program)
+  endif()
   if(EXISTS /usr/share/doc/mingw-w64-x86-64-dev/copyright)
     install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION LICENSES
             RENAME mingw-w64-runtime.txt COMPONENT program)

@@ -11,20 +11,20 @@ namespace {
 
 struct NamedKey {
   std::string_view name;
-  ScriptKey key;
+  Arrival key;
 };
 
 const NamedKey kNamedKeys[] = {
-    {"{Enter}", {ScriptKey::Kind::key, rt::keys::kEnter}},
-    {"{Esc}", {ScriptKey::Kind::key, rt::keys::kEscape}},
-    {"{BS}", {ScriptKey::Kind::key, rt::keys::kBackspace}},
-    {"{Tab}", {ScriptKey::Kind::key, rt::keys::kTab}},
-    {"{Space}", {ScriptKey::Kind::key, " "}},
-    {"{Up}", {ScriptKey::Kind::key, rt::keys::kUp}},
-    {"{Down}", {ScriptKey::Kind::key, rt::keys::kDown}},
-    {"{Left}", {ScriptKey::Kind::key, rt::keys::kLeft}},
-    {"{Right}", {ScriptKey::Kind::key, rt::keys::kRight}},
-    {"{Close}", {ScriptKey::Kind::close, ""}},
+    {"{Enter}", {Arrival::Kind::key, rt::keys::kEnter}},
+    {"{Esc}", {Arrival::Kind::key, rt::keys::kEscape}},
+    {"{BS}", {Arrival::Kind::key, rt::keys::kBackspace}},
+    {"{Tab}", {Arrival::Kind::key, rt::keys::kTab}},
+    {"{Space}", {Arrival::Kind::key, " "}},
+    {"{Up}", {Arrival::Kind::key, rt::keys::kUp}},
+    {"{Down}", {Arrival::Kind::key, rt::keys::kDown}},
+    {"{Left}", {Arrival::Kind::key, rt::keys::kLeft}},
+    {"{Right}", {Arrival::Kind::key, rt::keys::kRight}},
+    {"{Close}", {Arrival::Kind::close, ""}},
 };
 
 // Length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
@@ -37,7 +37,7 @@ std::size_t utf8_length(unsigned char b) {
 
 }  // namespace
 
-bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>& keys,
+bool parse_script(const std::vector<std::string>& tokens, std::vector<Arrival>& keys,
                   std::string& error) {
   for (const std::string& token : tokens) {
     if (token.size() > 2 && token.front() == '{' && token.back() == '}') {
@@ -60,16 +60,16 @@ bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>
           std::min(utf8_length(static_cast<unsigned char>(token[i])), token.size() - i);
       const std::string ch = token.substr(i, n);
       const bool ascii = n == 1 && static_cast<unsigned char>(ch[0]) < 0x80;
-      keys.push_back({ascii ? ScriptKey::Kind::key : ScriptKey::Kind::text, ch});
+      keys.push_back({ascii ? Arrival::Kind::key : Arrival::Kind::text, ch});
       i += n;
     }
   }
   return true;
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> clock_seconds)
+HeadlessHost::HeadlessHost(std::vector<Arrival> keys, std::optional<double> clock_seconds)
     : clock_(clock_seconds) {
-  keys_ = [keys = std::move(keys), next = std::size_t{0}]() mutable -> std::optional<ScriptKey> {
+  keys_ = [keys = std::move(keys), next = std::size_t{0}]() mutable -> std::optional<Arrival> {
     if (next == keys.size()) return std::nullopt;
     return keys[next++];
   };
@@ -78,23 +78,54 @@ HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> cl
 HeadlessHost::HeadlessHost(KeySource keys, std::optional<double> clock_seconds)
     : keys_(std::move(keys)), clock_(clock_seconds) {}
 
-void HeadlessHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) {
-  if (wait == rt::Wait::none || !input.empty()) return;
-  ++waits_;
-  if (observer_) observer_(WaitView{waits_, wait, screen, beeps_});
-  const std::optional<ScriptKey> next = keys_();
-  if (!next) throw KeysExhausted{};
-  const ScriptKey& key = *next;
-  switch (key.kind) {
-    case ScriptKey::Kind::key:
-      input.push_key(key.text);
+void HeadlessHost::deliver(const Arrival& arrival, rt::Input& input) {
+  ++keys_given_;
+  switch (arrival.kind) {
+    case Arrival::Kind::key:
+      input.push_key(arrival.text);
       break;
-    case ScriptKey::Kind::text:
-      input.push_text(key.text);
+    case Arrival::Kind::text:
+      input.push_text(arrival.text);
       break;
-    case ScriptKey::Kind::close:
+    case Arrival::Kind::close:
       input.request_close();
+      close_sent_ = true;
       break;
+  }
+}
+
+bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
+  if (hand_over_observer_) hand_over_observer_(wait, input);
+  // The runtime blocks only with nothing queued; should it ever, the queue is its to take first.
+  const bool blocking = wait != rt::Wait::none && input.empty();
+  if (blocking) {
+    ++waits_;
+    if (observer_ && runtime_) {
+      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_});
+    }
+  } else if (wait != rt::Wait::none || !timed_) {
+    return true;
+  }
+  // Keys arrive at once whenever the drill waits, so a wait never ends for the time and the line
+  // input's cursor is always seen shown.
+  bool delivered = false;
+  bool chained = false;
+  for (;;) {
+    if (!pending_) pending_ = keys_();
+    if (!pending_) {
+      if (blocking && !delivered) throw KeysExhausted{};
+      return true;
+    }
+    // At a wait the first arrival is due whatever its moment; between statements only one meant
+    // for the next statement is; an arrival marked "with the next" brings the next.
+    const bool due =
+        chained || (blocking ? !delivered : pending_->when == Arrival::When::next_statement);
+    if (!due) return true;
+    chained = pending_->when == Arrival::When::with_next;
+    deliver(*pending_, input);
+    pending_.reset();
+    delivered = true;
+    if (!chained) return true;
   }
 }
 
@@ -102,19 +133,26 @@ double HeadlessHost::clock_seconds() {
   return clock_ ? *clock_ : rt::local_seconds_since_midnight();
 }
 
-void HeadlessHost::program_ended(int, std::string_view fault_utf8) {
+void HeadlessHost::program_ended(int exit_code, std::string_view fault_utf8) {
+  ++ends_;
+  exit_code_ = exit_code;
   fault_text_ = std::string(fault_utf8);
 }
 
-RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine) {
-  rt::Runtime runtime(host);
+RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine,
+              rt::RandomSource* random) {
+  rt::Random generator;
+  rt::Runtime runtime(host, random ? *random : generator);
+  host.attach(runtime);
+  RunResult result;
   try {
     const int code = runtime.run([&] { main_routine(runtime); });
-    if (!host.fault_text().empty()) return {RunResult::End::fault, code};
-    return {RunResult::End::exit, code};
+    result = {host.fault_text().empty() ? RunResult::End::exit : RunResult::End::fault, code};
   } catch (const KeysExhausted&) {
-    return {RunResult::End::keys, 3};
+    result = {RunResult::End::keys, 3};
   }
+  host.attach_none();
+  return result;
 }
 
 RunResult run_drill(HeadlessHost& host) {

@@ -1,8 +1,10 @@
-// A host with no window: keys come from a script, and the screen is looked at in memory at every
-// wait. The replay tool and the tests stand on it.
+// A host with no window: keys come from a script, each at the moment it names, and the screen is
+// looked at in memory at every wait and, for checks, at every hand-over. The replay tool, the
+// tests and the fuzzers stand on it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,26 +15,33 @@
 
 namespace headless {
 
-// One step of a key script.
-struct ScriptKey {
+// One step of a key script: a key press, text typed through an input method, or the window's
+// close request, and the moment it arrives.
+struct Arrival {
   enum class Kind { key, text, close };
+  // At the next wait (a script's keys); between two statements, as a key pressed while the drill
+  // works; or together with the arrival after it, as keys typed in one burst.
+  enum class When { next_wait, next_statement, with_next };
   Kind kind = Kind::key;
-  std::string text;  // the key's text, or UTF-8 typed through an input method
+  std::string text;  // the key's text, or UTF-8 (possibly malformed) from an input method
+  When when = When::next_wait;
 };
 
 // Turns script tokens into keys: one character is that key ("1", "y"); {Enter}, {Esc}, {BS},
 // {Tab}, {Space}, {Up}, {Down}, {Left}, {Right} those keys; {Close} the window's close request;
 // a longer token is typed a character at a time, and a character outside ASCII ("２") arrives as
 // input-method text. Returns false, with `error` set, for a token like "{Foo}".
-bool parse_script(const std::vector<std::string>& tokens, std::vector<ScriptKey>& keys,
+bool parse_script(const std::vector<std::string>& tokens, std::vector<Arrival>& keys,
                   std::string& error);
 
 // What the host hands to an observer at every wait.
 struct WaitView {
-  int number = 0;  // 1 for the first wait
+  std::uint64_t number = 0;  // 1 for the first wait
   rt::Wait kind = rt::Wait::key;
   const rt::Screen& screen;
-  int beeps = 0;  // beeps so far
+  rt::Frame frame;          // the picture the learner sees
+  std::uint64_t beeps = 0;  // beeps so far
+  rt::KeyOffer offer{};     // the keys that mean something at a key wait
 };
 
 // Thrown from pump() when the drill waits and the script has no key left.
@@ -41,36 +50,75 @@ struct KeysExhausted {};
 class HeadlessHost : public rt::Host {
  public:
   using Observer = std::function<void(const WaitView&)>;
-  // Gives the next key of a script, or nothing at its end.
-  using KeySource = std::function<std::optional<ScriptKey>()>;
+  // Called at every hand-over, waits and the ones between statements alike, before anything due
+  // is delivered: where checks of the runtime's state belong.
+  using HandOverObserver = std::function<void(rt::Wait wait, const rt::Input& input)>;
+  // Gives the next arrival of a script, or nothing at its end.
+  using KeySource = std::function<std::optional<Arrival>()>;
 
-  // A host that feeds `keys` one at a time, each when the drill waits with nothing queued.
-  // Without a clock it reads the real one.
-  explicit HeadlessHost(std::vector<ScriptKey> keys, std::optional<double> clock_seconds = {});
-  // The same with keys taken from a source as they are needed, so that a long script never has
-  // to be held in memory.
+  // A host that feeds `keys` one at a time, each at its moment. Without a clock it reads the real
+  // one.
+  explicit HeadlessHost(std::vector<Arrival> keys, std::optional<double> clock_seconds = {});
+  // The same with arrivals taken from a source as they are needed, so that a long script never
+  // has to be held in memory.
   explicit HeadlessHost(KeySource keys, std::optional<double> clock_seconds = {});
 
   // Called at every wait, before the next key is given.
   void set_observer(Observer observer) { observer_ = std::move(observer); }
+  void set_hand_over_observer(HandOverObserver observer) {
+    hand_over_observer_ = std::move(observer);
+  }
+  // Lets arrivals marked for the next statement come between statements. Without it the source
+  // is asked for the next arrival only when the drill waits, as a script's keys all are, so that
+  // it learns the moment each key is taken.
+  void set_timed(bool timed) { timed_ = timed; }
+  // The runtime whose screen the observer looks at; run() attaches the one it makes.
+  void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
+  void attach_none() {
+    runtime_ = nullptr;
+    frame_ = {};
+  }
 
-  // The host's side of the runtime.
-  void pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) override;
+  // The host's side of the runtime. At a wait the next arrival is delivered, with those that come
+  // together with it; between statements only one meant for that moment is.
+  void present(const rt::Frame& frame, const rt::Rect&) override { frame_ = frame; }
+  bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
+  void offer_keys(const rt::KeyOffer& offer) override { offer_ = offer; }
   void beep() override { ++beeps_; }
   double clock_seconds() override;
   void program_ended(int exit_code, std::string_view fault_utf8) override;
 
-  int beeps() const { return beeps_; }
-  int waits() const { return waits_; }
+  // Counts of the run so far, in 64 bits so that no soak can overflow them: beeps asked for, waits
+  // observed and script keys handed to the runtime.
+  std::uint64_t beeps() const { return beeps_; }
+  std::uint64_t waits() const { return waits_; }
+  std::uint64_t keys_given() const { return keys_given_; }
+  // How often the runtime said the program ended (once, when all is well), and with what.
+  int ends() const { return ends_; }
+  int exit_code() const { return exit_code_; }
   // The fault text, empty unless the program ended in a fault.
   const std::string& fault_text() const { return fault_text_; }
+  // True once a close request has been delivered.
+  bool close_sent() const { return close_sent_; }
 
  private:
+  void deliver(const Arrival& arrival, rt::Input& input);
+
   KeySource keys_;
   std::optional<double> clock_;
+  std::optional<Arrival> pending_;
+  const rt::Runtime* runtime_ = nullptr;
+  rt::Frame frame_{};
+  rt::KeyOffer offer_{};
   Observer observer_;
-  int beeps_ = 0;
-  int waits_ = 0;
+  HandOverObserver hand_over_observer_;
+  std::uint64_t beeps_ = 0;
+  std::uint64_t waits_ = 0;
+  std::uint64_t keys_given_ = 0;
+  int ends_ = 0;
+  int exit_code_ = -1;
+  bool close_sent_ = false;
+  bool timed_ = false;
   std::string fault_text_;
 };
 
@@ -81,8 +129,10 @@ struct RunResult {
   int exit_code = 0;
 };
 
-// Runs a main routine on a fresh runtime over `host` until it ends or the keys run out.
-RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine);
+// Runs a main routine on a fresh runtime over `host` until it ends or the keys run out; the
+// runtime draws its random values from `random` when one is given.
+RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_routine,
+              rt::RandomSource* random = nullptr);
 
 // Runs the drill itself.
 RunResult run_drill(HeadlessHost& host);

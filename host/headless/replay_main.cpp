@@ -1,12 +1,17 @@
 // factor-drill-replay: runs the drill with no window from a key script and prints the screen at
 // every wait as one JSON line.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <fstream>
-#include <iostream>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -15,8 +20,9 @@
 #endif
 
 #include "host/headless/headless_host.h"
-#include "host/headless/png.h"
+#include "host/headless/key_source.h"
 #include "host/headless/snapshot.h"
+#include "host/png/png_writer.h"
 #include "runtime/frame.h"
 
 namespace {
@@ -28,36 +34,213 @@ constexpr char kUsage[] =
     "  --clock S      seconds since midnight that seed the random generator\n"
     "  --png DIR      also write DIR/wait-NNNN.png at every wait\n"
     "  --final        print only the last wait\n"
-    "  --keys-file F  more keys from F, separated by white space, after the arguments\n";
+    "  --keys-file F  more keys from F, separated by white space, after the arguments; F may be\n"
+    "                 a pipe or a FIFO, and - is standard input\n"
+    "exit status: 0 the drill ended, 1 it faulted, 2 wrong arguments or keys, 3 the keys ran out,\n"
+    "             4 an output could not be written\n";
 
-int usage(const std::string& problem) {
-  std::cerr << "factor-drill-replay: " << problem << "\n" << kUsage;
-  return 2;
-}
+// The process's exit statuses beside the drill's own 0 and 1.
+constexpr int kExitUsage = 2;
+constexpr int kExitKeysSpent = 3;
+constexpr int kExitWriteFailed = 4;
 
-// What the last wait showed, kept in --final mode until the run ends.
-struct LastWait {
-  int number = 0;
-  rt::Wait kind = rt::Wait::key;
-  int beeps = 0;
-  rt::TextLayer text{};
-  std::vector<std::uint8_t> frame;
+// Standard output and error with every write checked: the first failure is kept, and nothing more
+// is written to a stream that has failed.
+class Output {
+ public:
+  // Writes `text` and a line break to standard output.
+  void line(std::string_view text) {
+    if (out_failed_) return;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fputc('\n', stdout) == EOF) {
+      out_failed("cannot write the output");
+    }
+  }
+  // Writes a message, as it is, to standard error.
+  void message(std::string_view text) {
+    if (err_failed_) return;
+    if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size() ||
+        std::fflush(stderr) == EOF) {
+      err_failed_ = true;
+    }
+  }
+  // Writes what standard output still holds; false when any write failed.
+  bool finish() {
+    if (!out_failed_ && (std::fflush(stdout) == EOF || std::ferror(stdout))) {
+      out_failed("cannot write the output");
+    }
+    return !failed();
+  }
+  bool out_failed() const { return out_failed_; }
+  bool failed() const { return out_failed_ || err_failed_; }
+
+ private:
+  void out_failed(const char* what) {
+    const int error = errno;
+    out_failed_ = true;
+    message(std::string("factor-drill-replay: ") + what + ": " + std::strerror(error) + "\n");
+  }
+
+  bool out_failed_ = false;
+  bool err_failed_ = false;
 };
 
 struct Options {
   std::optional<double> clock;
   std::string png_dir;
   bool final_only = false;
+  std::optional<std::string> keys_file;
+  std::vector<std::string> tokens;
+  std::vector<int> token_args;  // where each token stands among the arguments, from 1
+  bool help = false;
 };
 
-bool write_frame(const std::string& dir, int number, const std::vector<std::uint8_t>& frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/wait-%04d.png", number);
-  if (headless::write_png(dir + name, rt::kWidthPx, rt::kHeightPx, frame, rt::palette())) {
-    return true;
+// Reads the command line into `options`; the problem when it is wrong, else nothing.
+std::optional<std::string> parse_options(int argc, char** argv, Options& options) {
+  std::vector<std::string> seen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool is_option = arg.size() > 2 && arg.compare(0, 2, "--") == 0;
+    if (!is_option && arg != "-h") {
+      options.tokens.push_back(arg);
+      options.token_args.push_back(i);
+      continue;
+    }
+    for (const std::string& before : seen) {
+      if (before == arg) return arg + " is given twice";
+    }
+    seen.push_back(arg);
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "--clock") {
+      if (!value) return "--clock needs a number of seconds";
+      char* end = nullptr;
+      const double s = std::strtod(argv[++i], &end);
+      if (end == value || *end != '\0' || !(s >= 0 && s < 86400)) {
+        return "--clock takes seconds since midnight, 0 to 86399";
+      }
+      options.clock = s;
+    } else if (arg == "--png") {
+      if (!value || !*value) return "--png needs a folder";
+      options.png_dir = argv[++i];
+    } else if (arg == "--final") {
+      options.final_only = true;
+    } else if (arg == "--keys-file") {
+      if (!value || !*value) return "--keys-file needs a file";
+      options.keys_file = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else {
+      return "unknown option " + headless::printable_token(arg);
+    }
   }
-  std::cerr << "factor-drill-replay: cannot write " << dir << name << "\n";
-  return false;
+  return std::nullopt;
+}
+
+// The key file named on the command line, "-" being standard input; nullptr, with `error` set,
+// when it cannot be read.
+std::unique_ptr<headless::KeyFile> open_key_file(const std::string& path, std::string& error) {
+  if (path != "-") return headless::KeyFile::open(path, error);
+  const int fd = ::dup(STDIN_FILENO);
+  if (fd < 0) {
+    error = std::string("cannot read standard input: ") + std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<headless::KeyFile>(fd, "standard input");
+}
+
+// Watches the run: prints every wait, or only the last one in --final mode, and writes the
+// pictures. The first picture that cannot be written stops the run.
+class Observer {
+ public:
+  Observer(const Options& options, Output& out) : options_(options), out_(out) {}
+
+  void see(const headless::WaitView& view) {
+    last_number_ = view.number;
+    last_kind_ = view.kind;
+    last_beeps_ = view.beeps;
+    last_offer_ = view.offer;
+    if (!options_.png_dir.empty()) {
+      const std::uint8_t* pixels = view.frame.pixels();
+      frame_.assign(pixels, pixels + rt::kWidthPx * rt::kHeightPx);
+    }
+    if (options_.final_only) {
+      last_text_ = view.screen.text_layer();
+      return;
+    }
+    out_.line(headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
+                                  view.number == 1, &view.offer));
+    if (!options_.png_dir.empty()) write_picture(view.number);
+  }
+
+  // In --final mode, prints the last wait and writes its picture.
+  void finish() {
+    if (!options_.final_only || last_number_ == 0) return;
+    out_.line(
+        headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true, &last_offer_));
+    if (!options_.png_dir.empty()) write_picture(last_number_);
+  }
+
+  // True once an output failed: the run goes no further.
+  bool stopped() const { return out_.out_failed() || !picture_problem_.empty(); }
+  // The picture that could not be written, as a message; empty when all were.
+  const std::string& picture_problem() const { return picture_problem_; }
+
+ private:
+  void write_picture(std::uint64_t number) {
+    char name[48];
+    std::snprintf(name, sizeof name, "/wait-%04" PRIu64 ".png", number);
+    const std::string path = options_.png_dir + name;
+    std::string error;
+    if (!png_writer::write_png(path, {rt::kWidthPx, rt::kHeightPx, frame_, &rt::palette()},
+                               error)) {
+      picture_problem_ = error;
+    }
+  }
+
+  const Options& options_;
+  Output& out_;
+  std::uint64_t last_number_ = 0;
+  rt::Wait last_kind_ = rt::Wait::key;
+  std::uint64_t last_beeps_ = 0;
+  rt::TextLayer last_text_{};
+  rt::KeyOffer last_offer_{};
+  std::vector<std::uint8_t> frame_;
+  std::string picture_problem_;
+};
+
+// Prints the run's last line and gives the exit status. A problem that stopped the run (a bad key,
+// an unwritten picture) ends it with {"end": "error", ...} and its message on standard error.
+int report_end(const headless::RunResult& result, const headless::HeadlessHost& host,
+               const headless::KeyScript& keys, const Observer& observer, Output& out) {
+  int status = result.exit_code;
+  std::string problem;
+  if (!observer.picture_problem().empty()) {
+    problem = observer.picture_problem();
+    status = kExitWriteFailed;
+  } else if (!keys.error().empty() && result.end == headless::RunResult::End::keys) {
+    problem = keys.error();
+    status = kExitUsage;
+  }
+  if (!problem.empty()) {
+    out.line("{\"end\": \"error\", \"message\": " + headless::json_string(problem) + "}");
+    out.message("factor-drill-replay: " + problem + "\n");
+    if (status == kExitUsage) out.message(kUsage);
+  } else if (result.end == headless::RunResult::End::exit) {
+    out.line("{\"end\": \"exit\", \"code\": " + std::to_string(result.exit_code) + "}");
+  } else if (result.end == headless::RunResult::End::keys) {
+    out.line("{\"end\": \"keys\"}");
+    status = kExitKeysSpent;
+  } else {
+    out.line("{\"end\": \"fault\", \"message\": " + headless::json_string(host.fault_text()) + "}");
+    out.message(host.fault_text());
+  }
+  return out.finish() ? status : kExitWriteFailed;
+}
+
+// A usage message on standard error, and the status for it.
+int usage(Output& out, const std::string& problem) {
+  out.message("factor-drill-replay: " + problem + "\n" + kUsage);
+  return out.finish() ? kExitUsage : kExitWriteFailed;
 }
 
 }  // namespace
@@ -67,110 +250,49 @@ int main(int argc, char** argv) {
   // The JSON lines end in "\n" alone on every system, so that the output is the same bytes
   // everywhere; Windows' text mode would add "\r" before each.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
 #endif
+#ifdef SIGXFSZ
+  // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which is reported, instead
+  // of the signal ending the program with a picture half written.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  // A wait's line is about 4 KB: a larger buffer than stdio's own writes in fewer calls. A
+  // terminal still gets each line as it is printed.
+  static char out_buffer[1 << 16];
+  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  Output out;
   Options options;
-  std::vector<std::string> tokens;
-  std::string keys_file;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (arg == "--clock") {
-      if (!has_value) return usage("--clock needs a number of seconds");
-      char* end = nullptr;
-      const double s = std::strtod(argv[++i], &end);
-      if (end == argv[i] || *end != '\0' || !(s >= 0 && s < 86400)) {
-        return usage("--clock takes seconds since midnight, 0 to 86399");
-      }
-      options.clock = s;
-    } else if (arg == "--png") {
-      if (!has_value) return usage("--png needs a folder");
-      options.png_dir = argv[++i];
-    } else if (arg == "--final") {
-      options.final_only = true;
-    } else if (arg == "--keys-file") {
-      if (!has_value) return usage("--keys-file needs a file");
-      keys_file = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      return usage("unknown option " + arg);
-    } else {
-      tokens.push_back(arg);
-    }
+  if (const std::optional<std::string> problem = parse_options(argc, argv, options)) {
+    return usage(out, *problem);
   }
-  std::vector<headless::ScriptKey> keys;
+  if (options.help) {
+    out.line(std::string_view(kUsage, sizeof kUsage - 2));
+    return out.finish() ? 0 : kExitWriteFailed;
+  }
+  std::vector<headless::Arrival> first_keys;
   std::string error;
-  if (!headless::parse_script(tokens, keys, error)) return usage(error);
-  // The key file is checked whole first, then read again token by token as the drill asks, so
-  // that a script of a million exercises costs no memory.
-  std::ifstream file;
-  if (!keys_file.empty()) {
-    file.open(keys_file, std::ios::binary);
-    if (!file) return usage("cannot read " + keys_file);
-    std::vector<headless::ScriptKey> scratch;
-    for (std::string token; file >> token; scratch.clear()) {
-      if (!headless::parse_script({token}, scratch, error)) return usage(keys_file + ": " + error);
+  for (std::size_t i = 0; i < options.tokens.size(); ++i) {
+    if (!headless::parse_script({options.tokens[i]}, first_keys, error)) {
+      return usage(out, "argument " + std::to_string(options.token_args[i]) + ": " +
+                            headless::printable_token(error));
     }
-    file.clear();
-    file.seekg(0);
   }
-  std::deque<headless::ScriptKey> pending(keys.begin(), keys.end());
+  std::unique_ptr<headless::KeyFile> file;
+  if (options.keys_file) {
+    file = open_key_file(*options.keys_file, error);
+    if (!file) return usage(out, error);
+  }
+  headless::KeyScript keys(std::move(first_keys), std::move(file));
+  Observer observer(options, out);
   headless::HeadlessHost host(
-      [&]() -> std::optional<headless::ScriptKey> {
-        std::string token;
-        while (pending.empty() && file.is_open() && file >> token) {
-          std::vector<headless::ScriptKey> more;
-          headless::parse_script({token}, more, error);
-          pending.insert(pending.end(), more.begin(), more.end());
-        }
-        if (pending.empty()) return std::nullopt;
-        headless::ScriptKey key = std::move(pending.front());
-        pending.pop_front();
-        return key;
+      [&]() -> std::optional<headless::Arrival> {
+        if (observer.stopped()) return std::nullopt;
+        return keys.next();
       },
       options.clock);
-  LastWait last;
-  bool write_failed = false;
-  std::vector<std::uint8_t> frame;
-  host.set_observer([&](const headless::WaitView& view) {
-    if (options.final_only) {
-      last.number = view.number;
-      last.kind = view.kind;
-      last.beeps = view.beeps;
-      last.text = view.screen.text_layer();
-      if (!options.png_dir.empty()) rt::compose(view.screen, last.frame);
-      return;
-    }
-    std::cout << headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
-                                     view.number == 1)
-              << "\n";
-    if (!options.png_dir.empty() && !write_failed) {
-      rt::compose(view.screen, frame);
-      write_failed = !write_frame(options.png_dir, view.number, frame);
-    }
-  });
-
+  host.set_observer([&](const headless::WaitView& view) { observer.see(view); });
   const headless::RunResult result = headless::run_drill(host);
-  if (options.final_only && last.number > 0) {
-    std::cout << headless::wait_json(last.number, last.kind, last.beeps, last.text, true) << "\n";
-    if (!options.png_dir.empty())
-      write_failed = !write_frame(options.png_dir, last.number, last.frame);
-  }
-  switch (result.end) {
-    case headless::RunResult::End::exit:
-      std::cout << "{\"end\": \"exit\", \"code\": " << result.exit_code << "}\n";
-      break;
-    case headless::RunResult::End::keys:
-      std::cout << "{\"end\": \"keys\"}\n";
-      break;
-    case headless::RunResult::End::fault:
-      std::cout << "{\"end\": \"fault\", \"message\": " << headless::json_string(host.fault_text())
-                << "}\n";
-      std::cerr << host.fault_text();
-      break;
-  }
-  std::cout.flush();
-  if (write_failed) return 1;
-  return result.exit_code;
+  observer.finish();
+  return report_end(result, host, keys, observer, out);
 }

@@ -2,24 +2,27 @@
 // and what the tests compare.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/headless/headless_host.h"
+#include "runtime/reading.h"
 #include "runtime/screen.h"
 
 namespace headless {
 
-// Text row `row` as UTF-8: each two-byte character one character, blank or undecodable cells a
-// space each, so that the row encodes back to 80 bytes.
-std::string row_text(const rt::TextLayer& text, int row);
+// Text row `row` as UTF-8 (see rt::row_text).
+using rt::row_text;
 
 // The colours of a text row: a hex digit per column for the colour it was printed in, "." where
 // nothing was written since the last clear.
 std::string row_colors(const rt::TextLayer& text, int row);
 
-// One wait as a JSON object without a line break; the palette is added when `with_palette`.
-std::string wait_json(int number, rt::Wait kind, int beeps, const rt::TextLayer& text,
-                      bool with_palette);
+// One wait as a JSON object without a line break; the palette is added when `with_palette`, and
+// at a key wait the keys that mean something there when `offer` is given.
+std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
+                      const rt::TextLayer& text, bool with_palette,
+                      const rt::KeyOffer* offer = nullptr);
 
 // A text as a JSON string literal.
 std::string json_string(std::string_view utf8);

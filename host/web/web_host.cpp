@@ -1,16 +1,16 @@
-// The browser host's side in C++: frames in the palette's colours, the queue of page events, and
-// the Asyncify sleeps that let the drill's straight-line code wait inside a web page.
+// The browser host's side in C++: frames in the palette's colours, the queue of page events, the
+// runtime's key texts and tone handed to the page, and the Asyncify sleeps that let the drill's
+// straight-line code wait inside a web page.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
-#include "runtime/frame.h"
 #include "runtime/input.h"
 #include "runtime/screen.h"
+#include "runtime/tone.h"
 
 namespace {
 
@@ -21,12 +21,31 @@ constexpr double kYieldEveryMs = 8;
 constexpr int kWakeFallbackMs = 100;
 // Longest key or typed text taken from the page, in UTF-8 bytes with the closing NUL.
 constexpr int kEventBytes = 128;
+// The rate of the tone's samples handed to the page; the browser converts them to its own.
+constexpr int kToneRateHz = 48000;
+
+// The keys that are not printable characters, by the browser's names (KeyboardEvent.key), with
+// their texts for the runtime. The page takes these and the printable characters, no others.
+struct NamedKey {
+  const char* browser_name;
+  const char* text;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", rt::keys::kEnter},      {"Backspace", rt::keys::kBackspace},
+    {"Escape", rt::keys::kEscape},    {"Tab", rt::keys::kTab},
+    {"ArrowRight", rt::keys::kRight}, {"ArrowLeft", rt::keys::kLeft},
+    {"ArrowUp", rt::keys::kUp},       {"ArrowDown", rt::keys::kDown},
+};
 
 // The page script's Page object does the work; these are the calls into it.
 // clang-format off
 EM_JS(void, page_present,
       (const void* rgba, int width_px, int height_px, int first_row, int row_count),
       { Page.present(rgba, width_px, height_px, first_row, row_count); });
+EM_JS(void, page_add_key, (const char* browser_name, const char* text),
+      { Page.addKey(UTF8ToString(browser_name), UTF8ToString(text)); });
+EM_JS(void, page_set_tone, (const float* samples, int count, int rate_hz),
+      { Page.setTone(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate_hz); });
 EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
 EM_JS(int, page_take_event, (char* buffer, int capacity),
@@ -55,26 +74,30 @@ int wait_kind(rt::Wait wait) {
 
 namespace web {
 
-WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {}
+WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {
+  // The page's key table and beep come from the runtime's, so that both hosts share one of each.
+  for (const NamedKey& key : kNamedKeys) page_add_key(key.browser_name, key.text);
+  const std::vector<float> tone = rt::tone_samples(kToneRateHz);
+  page_set_tone(tone.data(), static_cast<int>(tone.size()), kToneRateHz);
+}
 
-void WebHost::pump(rt::Wait wait, const rt::Screen& screen, rt::Input& input) {
-  screen_ = &screen;
+bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
   if (wait == rt::Wait::none) {
     // Between statements the page cannot have anything new unless it got a turn: only every few
     // milliseconds of running does it get one.
-    if (emscripten_get_now() - last_yield_ms_ < kYieldEveryMs) return;
-    present(screen);
+    if (emscripten_get_now() - last_yield_ms_ < kYieldEveryMs) return true;
     page_yield();
   } else {
-    present(screen);
     if (wait != shown_wait_) {
       page_show_wait(wait_kind(wait));
       shown_wait_ = wait;
     }
+    // The page's cursor does not blink, so a wait ends only for an event.
     while (page_has_event() == 0) page_wait_event(kWakeFallbackMs);
   }
   last_yield_ms_ = emscripten_get_now();
   take_events(input);
+  return true;
 }
 
 void WebHost::take_events(rt::Input& input) {
@@ -91,51 +114,26 @@ void WebHost::take_events(rt::Input& input) {
   }
 }
 
-void WebHost::present(const rt::Screen& screen) {
-  if (presented_ && screen.version() == presented_version_) return;
-  presented_version_ = screen.version();
-  rt::compose(screen, indices_);
-  // Only the band of rows that differ from the frame on the canvas is converted and sent: a key
-  // that echoes one digit sends 16 rows, not 500.
-  int first_row = 0;
-  int end_row = rt::kHeightPx;
-  if (presented_) {
-    while (first_row < end_row && same_row(first_row)) ++first_row;
-    while (end_row > first_row && same_row(end_row - 1)) --end_row;
-    if (first_row == end_row) return;
-  }
+void WebHost::present(const rt::Frame& frame, const rt::Rect& changed) {
+  // Only the band of rows that changed is converted and sent: a key that echoes one digit sends
+  // 20 rows, not 500.
+  const int first_row = changed.y_px;
+  const int end_row = changed.y_px + changed.h_px;
   // Canvas pixels are R, G, B, A bytes: on little-endian WebAssembly one 0xAABBGGRR word each.
   std::uint32_t lookup[16];
-  const auto& palette = rt::palette();
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const std::uint32_t rgb = palette[i];
+  for (std::size_t i = 0; i < frame.colors->size(); ++i) {
+    const std::uint32_t rgb = (*frame.colors)[i];
     lookup[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
   }
-  rgba_.resize(indices_.size());
+  rgba_.resize(static_cast<std::size_t>(rt::kWidthPx) * rt::kHeightPx);
   // Plain pointers, so that the compiler need not reload the vectors' storage at every pixel.
-  const std::uint8_t* from = indices_.data();
+  const std::uint8_t* from = frame.pixels();
   std::uint32_t* to = rgba_.data();
   const std::size_t end = static_cast<std::size_t>(end_row) * rt::kWidthPx;
   for (std::size_t i = static_cast<std::size_t>(first_row) * rt::kWidthPx; i < end; ++i) {
     to[i] = lookup[from[i] & 15];
   }
   page_present(rgba_.data(), rt::kWidthPx, rt::kHeightPx, first_row, end_row - first_row);
-  presented_ = true;
-  std::swap(indices_, shown_);
-}
-
-bool WebHost::same_row(int y_px) const {
-  // Eight bytes at a time; a row is 640 bytes.
-  const std::uint8_t* a = indices_.data() + static_cast<std::size_t>(y_px) * rt::kWidthPx;
-  const std::uint8_t* b = shown_.data() + static_cast<std::size_t>(y_px) * rt::kWidthPx;
-  for (int x_px = 0; x_px < rt::kWidthPx; x_px += 8) {
-    std::uint64_t wa = 0;
-    std::uint64_t wb = 0;
-    std::memcpy(&wa, a + x_px, sizeof wa);
-    std::memcpy(&wb, b + x_px, sizeof wb);
-    if (wa != wb) return false;
-  }
-  return true;
 }
 
 void WebHost::beep() {
@@ -147,8 +145,6 @@ double WebHost::clock_seconds() {
 }
 
 void WebHost::program_ended(int exit_code, std::string_view fault_utf8) {
-  // The page shows the screen as the drill left it, whatever it drew after its last wait.
-  if (screen_ != nullptr) present(*screen_);
   page_end(exit_code, fault_utf8.data(), static_cast<int>(fault_utf8.size()));
   page_suspend();
   // page_suspend never resumes; were it ever to, ending here is safer than going on.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What installing the desktop program gives: `cmake --install` puts the program in bin/, its menu
-# entry and its icon under share/; `cpack` makes a Debian package of the same files that names
+# entry and its icons under share/; `cpack` makes a Debian package of the same files that names
 # the libraries the program needs.
 #   usage: install_test.sh BUILD_DIR
 set -euo pipefail
@@ -25,22 +25,29 @@ grep -qx 'Name=因数分解の練習' "$entry" || fail "the entry's name"
 grep -qx 'Categories=Education;Math;' "$entry" || fail "the entry's categories"
 grep -qx 'Exec=factor-drill' "$entry" || fail "the entry's command"
 grep -qx 'Icon=factor-drill' "$entry" || fail "the entry's icon"
-icon=$prefix/share/icons/hicolor/64x64/apps/factor-drill.png
-[ -f "$icon" ] || fail "no icon"
-[ "$(identify -format '%m %w %h' "$icon")" = "PNG 64 64" ] || fail "the icon is not a 64 x 64 PNG"
+icon_sizes=(48 128 256)
+for size in "${icon_sizes[@]}"; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/factor-drill.png
+  [ -f "$icon" ] || fail "no $size-px icon"
+  [ "$(identify -format '%m %w %h %[type]' "$icon")" = "PNG $size $size Palette" ] ||
+    fail "the $size-px icon is not a $size x $size palette PNG"
+done
 
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$work"/package/*.deb)
 [ -n "$deb" ] || fail "no package"
 dpkg-deb -c "$deb" >"$work/contents"
-for path in ./usr/bin/factor-drill ./usr/share/applications/factor-drill.desktop \
-            ./usr/share/icons/hicolor/64x64/apps/factor-drill.png; do
+packaged=(./usr/bin/factor-drill ./usr/share/applications/factor-drill.desktop)
+for size in "${icon_sizes[@]}"; do
+  packaged+=("./usr/share/icons/hicolor/${size}x${size}/apps/factor-drill.png")
+done
+for path in "${packaged[@]}"; do
   grep -q " $path\$" "$work/contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libc6 libstdc++6; do
+for lib in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
   [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] ||
     fail "the package does not depend on $lib"
 done

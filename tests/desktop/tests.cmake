@@ -5,7 +5,7 @@ if(NOT TARGET GTest::gtest)
 endif()
 include(GoogleTest)
 
-foreach(module IN ITEMS icon ico keyboard tone view)
+foreach(module IN ITEMS keyboard tone view)
   set(name desktop_${module}_test)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
   target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
@@ -13,31 +13,32 @@ foreach(module IN ITEMS icon ico keyboard tone view)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endforeach()
 
-# A build of the program whose menu wait faults, so that the fault box can be seen and
-# dismissed. Made from the drill's own sources; never installed.
-get_target_property(drill_sources drill SOURCES)
-get_target_property(drill_dir drill SOURCE_DIR)
-list(TRANSFORM drill_sources PREPEND ${drill_dir}/)
-add_library(drill_faulting STATIC ${drill_sources})
-target_link_libraries(drill_faulting PUBLIC runtime)
-target_compile_definitions(drill_faulting PRIVATE FACTOR_DRILL_FAULT_LINE=130)
+# The program on the drill that faults at its menu, so that the fault box can be seen and
+# dismissed; never installed.
 add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
-target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting)
+target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting sheet)
+get_target_property(fault_line drill_faulting FAULT_LINE)
+target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
 
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
-    close_at_count beep beep_without_sound fault no_display)
+    close_at_count beep beep_without_sound fault no_display fullscreen_1366
+    small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
+    legacy_title options set_and_sheet)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
-                   $<TARGET_FILE:factor-drill-faulting>)
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
   # SDL's D-Bus library keeps a buffer to the end; a sanitizer build is told it is not ours.
   set_tests_properties(desktop_window_${scenario} PROPERTIES TIMEOUT 90 LABELS desktop
     ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/desktop/lsan.supp:print_suppressions=0")
 endforeach()
+# Each of these watches the waiting program for 10 s at two waits, up to three times each.
+set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
+                     PROPERTIES TIMEOUT 150)
 
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install

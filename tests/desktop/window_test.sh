@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the desktop program's real window under a virtual X display: what it shows, pixel for
 # pixel beside the replay tool's pictures, what typing with no delay does, and how it ends.
-#   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING
+#   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING FAULT_LINE
+# (FAULT_LINE: the statement at which FACTOR_DRILL_FAULTING faults, the number its report names.)
 # Each scenario starts its own Xvfb on a free display number (and openbox where it needs a window
 # manager), so scenarios run side by side. A failing scenario leaves its screenshots in
 # desktop-failures/SCENARIO under the folder it ran in.
@@ -11,6 +12,7 @@ scenario=$1
 drill=$2
 replay=$3
 faulting=$4
+fault_line=$5
 title='因数分解の練習'
 work=$(mktemp -d)
 evidence="$PWD/desktop-failures/$scenario"
@@ -71,10 +73,12 @@ start_window_manager() {
   fail "openbox did not start"
 }
 
-# Starts PROGRAM (default: the desktop program) and waits for its window.
+# Starts PROGRAM (default: the desktop program) with ARGUMENTS and waits for its window.
 start_drill() {
   local program=${1:-$drill}
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" >"$work/drill.out" 2>"$work/drill.err" &
+  shift || true
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "$@" >"$work/drill.out" \
+    2>"$work/drill.err" &
   drill_pid=$!
   children+=("$drill_pid")
   wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$drill_pid" 2>/dev/null | head -n1) ||
@@ -97,29 +101,92 @@ reference() {
   shift
   rm -rf "$work/replay"
   mkdir -p "$work/replay"
-  "$replay" --clock 0 --png "$work/replay" "$@" >/dev/null || true
+  "$replay" --clock "${reference_clock:-0}" --png "$work/replay" "$@" >/dev/null || true
   local file
   file=$(printf '%s/replay/wait-%04d.png' "$work" "$n")
   [ -f "$file" ] || fail "the replay tool made no picture for wait $n of: $*"
   cp "$file" "$work/reference.png"
 }
 
-# Waits until the window shows the reference picture as the program should place it: at the
-# largest whole scale that fits the window, centred, black around it. With Y0 Y1, only the
-# picture's rows from Y0 up to Y1 are compared.
+# The picture's place in a window of W x H as the program chooses it: "X Y WIDTH HEIGHT WHOLE".
+# A whole scale where it fills at least 90 % of the side that limits the picture's size, else
+# that side filled at a fractional scale.
+picture_place() {
+  local w=$1 h=$2 s whole=0 pw ph
+  s=$(( w / 640 < h / 500 ? w / 640 : h / 500 ))
+  if (( w * 500 <= h * 640 )); then
+    (( s >= 1 && 10 * s * 640 >= 9 * w )) && whole=1
+    pw=$w
+    ph=$(( (w * 500 + 320) / 640 ))
+  else
+    (( s >= 1 && 10 * s * 500 >= 9 * h )) && whole=1
+    ph=$h
+    pw=$(( (h * 640 + 250) / 500 ))
+  fi
+  if (( whole )); then
+    pw=$(( 640 * s ))
+    ph=$(( 500 * s ))
+  fi
+  echo "$(( (w - pw) / 2 )) $(( (h - ph) / 2 )) $pw $ph $whole"
+}
+
+# At a fractional scale: for every pixel of the reference picture in rows Y0 up to Y1 and columns
+# X0 up to X1 whose 3 x 3 neighbourhood is one colour, the window pixel under its centre must have
+# exactly that colour. Prints the number of pixels that differ and the number checked.
+compare_fractional() {
+  local window=$1 reference=$2 y0=$3 y1=$4 x0=$5 x1=$6 px=$7 py=$8 pw=$9 ph=${10} w
+  w=$(identify -format '%w' "$window")
+  convert "$window" -depth 8 rgba:"$work/window.rgba"
+  convert "$reference" -depth 8 rgba:"$work/reference.rgba"
+  python3 - "$work/window.rgba" "$w" "$work/reference.rgba" "$y0" "$y1" "$x0" "$x1" "$px" \
+    "$py" "$pw" "$ph" <<'EOF'
+import array, sys
+window = array.array('I')
+window.frombytes(open(sys.argv[1], 'rb').read())
+w = int(sys.argv[2])
+ref = array.array('I')
+ref.frombytes(open(sys.argv[3], 'rb').read())
+y0, y1, x0, x1, px, py, pw, ph = map(int, sys.argv[4:12])
+checked = wrong = 0
+for y in range(max(y0, 1), min(y1, 499)):
+    rows = [ref[(y + d) * 640:(y + d + 1) * 640] for d in (-1, 0, 1)]
+    # Whether each pixel's row neighbours match it, in each of the three rows.
+    flat = [[r[x - 1] == r[x] == r[x + 1] for x in range(1, 639)] for r in rows]
+    start = (py + (2 * y + 1) * ph // 1000) * w
+    for x in range(max(x0, 1), min(x1, 639)):
+        c = rows[1][x]
+        if not (flat[0][x - 1] and flat[1][x - 1] and flat[2][x - 1] and rows[0][x] == c and
+                rows[2][x] == c):
+            continue
+        checked += 1
+        if window[start + px + (2 * x + 1) * pw // 1280] != c:
+            wrong += 1
+print(wrong, checked)
+EOF
+}
+
+# Waits until the window shows the reference picture as the program should place it (see
+# picture_place), centred, black around it: at a whole scale pixel for pixel, at a fractional one
+# as compare_fractional checks. With Y0 Y1, only the picture's rows from Y0 up to Y1 count; with
+# X0 X1 too, only its columns from X0 up to X1.
 expect_screen() {
-  local y0=${1:-0} y1=${2:-500}
-  local w h s x_off y_off differ=unknown i
+  local y0=${1:-0} y1=${2:-500} x0=${3:-0} x1=${4:-640}
+  local w h s=0 px py pw ph whole=1 differ=unknown checked=0 i
   for i in $(seq 60); do
     shot "$work/window.png"
     read -r w h < <(window_size "$work/window.png")
-    s=$(( w / 640 < h / 500 ? w / 640 : h / 500 ))
-    [ "$s" -ge 1 ] || fail "window ${w}x${h} is smaller than the picture"
-    x_off=$(( (w - 640 * s) / 2 ))
-    y_off=$(( (h - 500 * s) / 2 ))
+    read -r px py pw ph whole < <(picture_place "$w" "$h")
+    if (( ! whole )); then
+      read -r differ checked < <(compare_fractional "$work/window.png" "$work/reference.png" \
+        "$y0" "$y1" "$x0" "$x1" "$px" "$py" "$pw" "$ph")
+      [ "$differ" = 0 ] && [ "$checked" -gt 0 ] && return
+      sleep 0.2
+      continue
+    fi
+    s=$(( pw / 640 ))
     convert "$work/reference.png" -sample "$((s * 100))%" -background black -gravity center \
       -extent "${w}x${h}" "$work/expected.png"
-    local band="$((640 * s))x$(( (y1 - y0) * s ))+${x_off}+$(( y_off + y0 * s ))"
+    local band="$(( (x1 - x0) * s ))x$(( (y1 - y0) * s ))+$(( px + x0 * s ))+$(( py + y0 * s ))"
     convert "$work/window.png" -crop "$band" +repage "$work/window-band.png"
     convert "$work/expected.png" -crop "$band" +repage "$work/expected-band.png"
     differ=$(compare -metric AE "$work/window-band.png" "$work/expected-band.png" null: 2>&1 ||
@@ -127,7 +194,117 @@ expect_screen() {
     [ "$differ" = 0 ] && return
     sleep 0.2
   done
-  fail "the window never showed the expected picture (last: $differ pixels differ at ${s}x)"
+  if (( whole )); then
+    fail "the window never showed the expected picture (last: $differ pixels differ at ${s}x)"
+  fi
+  fail "the window never showed the expected picture (last: $differ of $checked pixels differ" \
+    "at ${pw}x${ph})"
+}
+
+# Where the window's inside is on the screen and its size, "X Y W H".
+window_geometry() {
+  xwininfo -id "$wid" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x " " y " " w " " h }'
+}
+
+# Waits until the window's inside is W x H.
+wait_window_size() {
+  local i x y w h
+  for i in $(seq 50); do
+    read -r x y w h < <(window_geometry)
+    [ "$w $h" = "$1 $2" ] && return
+    sleep 0.1
+  done
+  fail "the window is ${w}x${h}, not $1 x $2"
+}
+
+# The screen's size, "W H".
+screen_size() {
+  xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w " " h }'
+}
+
+# Waits until the window and its frame (title bar and borders, as the window manager states
+# them) lie wholly on the screen.
+expect_on_screen() {
+  local i x y w h left right top bottom sw sh where=unknown
+  for i in $(seq 50); do
+    read -r x y w h < <(window_geometry)
+    read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS |
+      sed -n 's/.* = //p' | tr -d ',' | grep . || echo 0 0 0 0)
+    read -r sw sh < <(screen_size)
+    where="window ${w}x${h} at $x,$y, frame $left $right $top $bottom, screen ${sw}x${sh}"
+    if (( x - left >= 0 && y - top >= 0 && x + w + right <= sw && y + h + bottom <= sh )); then
+      return
+    fi
+    sleep 0.2
+  done
+  fail "the window is not on the screen: $where"
+}
+
+# Changes the screen's size at run time as xrandr does on a real display: Xvfb knows only the
+# size it started with, so the new one is added as a mode first.
+set_screen_size() {
+  local output mode="${1}x${2}_test"
+  output=$(xrandr | awk '/ connected/ { print $1; exit }')
+  [ -n "$output" ] || fail "xrandr finds no output"
+  xrandr --newmode "$mode" 0 "$1" "$1" "$1" "$1" "$2" "$2" "$2" "$2" 2>/dev/null || true
+  xrandr --addmode "$output" "$mode" || fail "xrandr cannot add ${1}x${2}"
+  xrandr --output "$output" --mode "$mode" || fail "xrandr cannot switch to ${1}x${2}"
+  [ "$(screen_size)" = "$1 $2" ] || fail "the screen is $(screen_size), not $1 x $2"
+}
+
+# Voluntary context switches, that is wake-ups, of all the program's threads over SECONDS:
+# prints their sum and, for each thread that woke, its name and count.
+count_wakeups() {
+  python3 - "$drill_pid" "$1" <<'EOF'
+import glob, sys, time
+pid, seconds = sys.argv[1], float(sys.argv[2])
+def sample():
+    counts = {}
+    for status in glob.glob(f'/proc/{pid}/task/*/status'):
+        try:
+            fields = dict(line.split(':', 1) for line in open(status) if ':' in line)
+        except OSError:
+            continue
+        counts[status.split('/')[4]] = (fields['Name'].strip(),
+                                        int(fields['voluntary_ctxt_switches']))
+    return counts
+before = sample()
+time.sleep(seconds)
+after = sample()
+total, woke = 0, []
+for tid in sorted(before.keys() | after.keys()):
+    name = (after.get(tid) or before[tid])[0]
+    # A thread that came or went woke up to do so.
+    n = after[tid][1] - before[tid][1] if tid in before and tid in after else 1
+    if n > 0:
+        total += n
+        woke.append(f'{name}[{tid}]:{n}')
+print(total, ' '.join(woke))
+EOF
+}
+
+# Waits until the audio device's threads have ended, as they should once a beep has played.
+wait_audio_closed() {
+  local i
+  for i in $(seq 50); do
+    grep -qs '^SDLAudio' /proc/"$drill_pid"/task/*/comm || return 0
+    sleep 0.1
+  done
+  fail "the audio device is still open 5 s after the beep"
+}
+
+# Passes when a stretch of 10 s passes with no wake-up at all. Up to three tries, so that one
+# stray event from the window manager does not fail the test; a thread that wakes on a timer
+# wakes in every one.
+expect_no_wakeups() {
+  local what=$1 try total detail
+  for try in 1 2 3; do
+    read -r total detail < <(count_wakeups 10)
+    [ "$total" = 0 ] && return
+    echo "note: $total wake-ups in 10 s $what: $detail" >&2
+  done
+  fail "the program woke $total times in 10 s $what: $detail"
 }
 
 expect_window_size() {
@@ -290,8 +467,8 @@ case "$scenario" in
     expect_exit 0
     ;;
   resize)
-    # Resized by hand: the picture stays whole-scaled and centred with black bars; F11 fills
-    # the screen and gives the window back.
+    # Resized by hand: the picture fills the window at 1.4x and 2.4x, centred with black bars;
+    # F11 fills the screen (3x, whole, fills 96 % of the width) and gives the window back.
     start_display 2000x1600
     start_window_manager
     start_drill
@@ -363,6 +540,166 @@ case "$scenario" in
     expect_screen 260 280
     [ ! -s "$work/drill.err" ] || fail "the program complained without a sound device"
     ;;
+  fullscreen_1366)
+    # Full screen on the common school laptop: the picture fills the height at 1.536x, each
+    # evenly coloured pixel in its own colour; what changes later is drawn so too.
+    start_display 1366x768
+    start_window_manager
+    start_drill
+    reference 1
+    expect_screen
+    type_keys F11
+    wait_window_size 1366 768
+    [ "$(picture_place 1366 768)" = "191 0 983 768 0" ] ||
+      fail "the picture does not fill the height: $(picture_place 1366 768)"
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    type_keys 5
+    reference 3 1 5
+    expect_screen
+    ;;
+  small_screen_640x480)
+    # Smaller than the picture with its frame: the window shrinks below 1x, all of it on the
+    # screen with row 23, where the prompts are.
+    start_display 640x480
+    start_window_manager
+    start_drill
+    expect_on_screen
+    reference 1
+    expect_screen
+    type_keys 1 2 Return x Return x Return
+    reference 8 1 2 '{Enter}' x '{Enter}' x '{Enter}'
+    expect_screen 360 500
+    ;;
+  small_screen_320x240)
+    # Far smaller: the window and its title bar stay on the screen.
+    start_display 320x240
+    start_window_manager
+    start_drill
+    expect_on_screen
+    ;;
+  screen_shrink)
+    # The screen shrinks while the drill runs (xrandr): the window fits itself again, first at a
+    # smaller whole scale, then below 1x.
+    start_display 2000x1600
+    start_window_manager
+    start_drill
+    reference 1
+    expect_screen
+    set_screen_size 1024 768
+    expect_on_screen
+    expect_screen
+    set_screen_size 640 480
+    expect_on_screen
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    ;;
+  idle_without_sound|idle_with_sound)
+    # While the drill waits for a key nothing of the program wakes, neither at the menu before any
+    # beep nor at the hint line after one (a refused count beeps), with a sound system that has
+    # no device and with one that has.
+    start_display 1024x768
+    if [ "$scenario" = idle_without_sound ]; then
+      : >"$work/no-cards.conf"
+      export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-cards.conf"
+    else
+      export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/beep.raw"
+    fi
+    start_drill
+    reference 1
+    expect_screen
+    expect_no_wakeups "at the menu"
+    type_keys 1 a Return 1 Return
+    # The hint line, from the column after the exercise's numbers (which the clock chooses).
+    reference 6 1 a '{Enter}' 1 '{Enter}'
+    expect_screen 260 280 208 640
+    wait_audio_closed
+    expect_no_wakeups "at the hint line after a beep"
+    ;;
+  legacy_title)
+    # WM_NAME, which older window managers read, decodes to the title whatever the program's
+    # locale: C, Japanese in EUC-JP (built here when the system has its sources), UTF-8.
+    locales=(C C.UTF-8)
+    mkdir -p "$work/locale"
+    if localedef -i ja_JP -f EUC-JP "$work/locale/ja_JP.EUC-JP" >/dev/null 2>&1; then
+      locales+=(ja_JP.EUC-JP)
+    else
+      echo "note: no ja_JP.EUC-JP locale could be built; checked C and C.UTF-8 only"
+    fi
+    start_display 1024x768
+    for locale in "${locales[@]}"; do
+      settings=(LANG="$locale" LC_ALL="$locale")
+      [ "$locale" != ja_JP.EUC-JP ] || settings+=(LOCPATH="$work/locale")
+      start_drill env "${settings[@]}" "$drill"
+      name=$(LC_ALL=C.UTF-8 xprop -id "$wid" WM_NAME)
+      case "$name" in
+        "WM_NAME(COMPOUND_TEXT) = \"$title\"" | "WM_NAME(STRING) = \"$title\"") ;;
+        *) fail "in $locale WM_NAME is: $name" ;;
+      esac
+      [ "$(xprop -id "$wid" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
+        fail "in $locale _NET_WM_NAME is $(xprop -id "$wid" _NET_WM_NAME)"
+      kill "$drill_pid"
+      wait "$drill_pid" 2>/dev/null || true
+    done
+    ;;
+  options)
+    # --help and --version answer without a window; an unknown option is refused; --mute
+    # silences the beep of a refused count.
+    out=$(env -u DISPLAY "$drill" --help) || fail "--help failed"
+    grep -q -- '^usage: factor-drill .*--mute' <<<"$out" || fail "--help says: $out"
+    out=$(env -u DISPLAY "$drill" --version) || fail "--version failed"
+    grep -qx 'factor-drill [0-9][0-9.]*' <<<"$out" || fail "--version says: $out"
+    rc=0
+    env -u DISPLAY "$drill" --colour 2>"$work/drill.err" >/dev/null || rc=$?
+    [ "$rc" = 2 ] || fail "an unknown option gave exit code $rc"
+    grep -q '^factor-drill: unknown option "--colour"' "$work/drill.err" ||
+      fail "no clear message for an unknown option"
+    start_display 1024x768
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/beep.raw"
+    start_drill "$drill" --mute
+    type_keys 1 a Return
+    reference 4 1 a '{Enter}'
+    expect_screen
+    sleep 1
+    [ ! -s "$work/beep.raw" ] || fail "--mute still beeps"
+    ;;
+  set_and_sheet)
+    # --set N stands for the clock: the board is the replay tool's with --clock N. --sheet writes
+    # the same exercises, in order, as a page with their answers, without a window.
+    start_display 1024x768
+    reference_clock=4321
+    start_drill "$drill" --set 4321
+    type_keys 4 3 Return
+    reference 4 4 3 '{Enter}'
+    expect_screen
+    env -u DISPLAY "$drill" --sheet "$work/sheet.html" --level 4 --count 3 --set 4321 ||
+      fail "--sheet failed"
+    "$replay" --clock 4321 4 3 '{Enter}' x x x x x >"$work/sheet-replay.json" || true
+    python3 - "$work/sheet-replay.json" "$work/sheet.html" <<'PY' || fail "the sheet is not the set's"
+import json, re, sys
+hints = []
+for line in open(sys.argv[1], encoding="utf-8"):
+    wait = json.loads(line)
+    row = wait.get("rows", [""] * 14)[13].replace(" ", "")
+    m = re.match(r"たして(.*)、かけて(.*)となる", row)
+    if m and wait["mode"] == "key":
+        hints.append(m.groups())
+page = open(sys.argv[2], encoding="utf-8").read()
+sheet = re.findall(r"<li>たして (.*?)、かけて (.*?) となる２数", page)
+sys.exit(0 if sheet == hints and len(sheet) == 3 else 1)
+PY
+    rc=0
+    env -u DISPLAY "$drill" --sheet "$work/sheet.html" --level 4 --count 41 --set 1 \
+      2>"$work/drill.err" || rc=$?
+    [ "$rc" = 2 ] && grep -q '1 から 40' "$work/drill.err" || fail "a count of 41 was not refused"
+    rc=0
+    env -u DISPLAY "$drill" --set 86400 2>"$work/drill.err" || rc=$?
+    [ "$rc" = 2 ] && grep -q '0 to 86399' "$work/drill.err" || fail "--set 86400 was not refused"
+    ;;
   fault)
     # A fault: the text on standard error first, then an error box titled like the window;
     # dismissing it ends the program with exit code 1.
@@ -376,7 +713,7 @@ case "$scenario" in
       sleep 0.1
     done
     [ -n "$box" ] || fail "no error box appeared"
-    grep -q '続行不可能なエラーが発生しました .* \[130行\]' "$work/drill.err" ||
+    grep -q "続行不可能なエラーが発生しました .* \\[${fault_line}行\\]" "$work/drill.err" ||
       fail "standard error does not hold the fault text before the box"
     timeout 10 xdotool windowfocus --sync "$box" key Return || fail "could not dismiss the box"
     expect_exit 1

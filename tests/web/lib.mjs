@@ -27,29 +27,64 @@ export const kClockS = 43210;
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`. stop()
-// closes every connection, as a cut network would.
-export async function serve(dir, {missing = []} = {}) {
+// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`; `dir` may
+// also map URL folders to folders ({'/a/': dirA, '/b/': dirB}). `faults` breaks files by name, as
+// a broken deploy or network would: {cut: n} serves only the first n bytes (as a file copied
+// half-way), 'reset' cuts the connection half-way through, 'stall' sends half and then nothing.
+// `headers` are added to every answer. All of these can be changed while the server runs, through
+// the returned `state`, whose `requests` lists the paths asked for. stop() closes every
+// connection, as a cut network would.
+export async function serve(dir, {missing = [], faults = {}, headers = {}} = {}) {
+  const state = {
+    mounts: typeof dir === 'string' ? {'/': dir} : dir,
+    missing,
+    faults,
+    headers,
+    requests: [],
+  };
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(dir, urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath);
-    if (!file.startsWith(dir) || missing.includes(path.basename(file)) || !fs.existsSync(file) ||
+    state.requests.push(urlPath);
+    const mount = Object.keys(state.mounts)
+                      .filter((prefix) => urlPath.startsWith(prefix))
+                      .sort((a, b) => b.length - a.length)[0];
+    if (mount === undefined) {
+      response.writeHead(404).end();
+      return;
+    }
+    const root = state.mounts[mount];
+    const rest = urlPath.slice(mount.length);
+    const file = path.join(root, rest === '' || rest.endsWith('/') ? rest + 'index.html' : rest);
+    const name = path.basename(file);
+    if (!file.startsWith(root) || state.missing.includes(name) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
+    const type = kTypes[path.extname(file)] || 'application/octet-stream';
+    const fault = state.faults[name];
+    let body = fs.readFileSync(file);
+    if (fault && fault.cut !== undefined) body = body.subarray(0, fault.cut);
     response.writeHead(200, {
-      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Content-Type': type,
+      'Content-Length': body.length,
       'Cache-Control': 'no-cache',
+      ...state.headers,
     });
-    fs.createReadStream(file).pipe(response);
+    if (fault === 'reset' || fault === 'stall') {
+      response.write(body.subarray(0, body.length >> 1));
+      if (fault === 'reset') setTimeout(() => request.socket.destroy(), 50);
+      return;
+    }
+    response.end(body);
   });
   server.on('connection', (socket) => {
     sockets.add(socket);
@@ -58,11 +93,39 @@ export async function serve(dir, {missing = []} = {}) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    state,
     stop: () => new Promise((resolve) => {
       server.close(() => resolve());
       for (const socket of sockets) socket.destroy();
     }),
   };
+}
+
+// Another build of the site, in a temporary folder: a copy whose index.html differs by a
+// comment, with its service worker stamped again over it by the build's own script.
+export function secondBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-site-'));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the second build -->\n');
+  const names = Object.keys(serviceWorkerDigests(siteDir));
+  const webDir = path.join(repoRoot, 'host/web');
+  execFileSync('cmake', [
+    `-DTEMPLATE=${webDir}/sw.js.in`, `-DOUTPUT=${dir}/sw.js`, `-DSITE=${dir}`,
+    `-DFILES=${names.join(';')}`, '-P', `${webDir}/stamp_service_worker.cmake`
+  ]);
+  return dir;
+}
+
+// The digests that the site's service worker in `dir` holds, by file name.
+export function serviceWorkerDigests(dir) {
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return JSON.parse(text.match(/const kDigests = (\{[^}]*\});/)[1]);
+}
+
+// The name of the cache that the service worker in `dir` keeps for the site at `scopeUrl`.
+export function cacheName(dir, scopeUrl) {
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return `${scopeUrl} factor-drill ${text.match(/factor-drill ([0-9a-f]+)`/)[1]}`;
 }
 
 // Debian's Chromium, headless. Its sandbox cannot start as root, the only case that drops it.
@@ -93,6 +156,8 @@ export async function fixedClockContext(browser, options = {}) {
 
 // Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
 // window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
+// The options are the context's, and `serveOptions` (see serve) and `waitUntil` (the page's
+// event that the opening waits for, 'load' unless told).
 export async function withSite(browser, dir, options, body) {
   const site = await openSite(browser, dir, options);
   try {
@@ -102,21 +167,25 @@ export async function withSite(browser, dir, options, body) {
   }
 }
 
-async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
+async function openSite(browser, dir, {serveOptions, waitUntil = 'load', ...contextOptions} = {}) {
   const server = await serve(dir, serveOptions);
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
     window.tonesStarted = 0;
-    const start = AudioScheduledSourceNode.prototype.start;
-    AudioScheduledSourceNode.prototype.start = function(...args) {
-      ++window.tonesStarted;
-      return start.apply(this, args);
-    };
+    // Buffer sources have a start of their own; oscillators inherit the general one.
+    for (const type of [AudioScheduledSourceNode, AudioBufferSourceNode]) {
+      if (!Object.prototype.hasOwnProperty.call(type.prototype, 'start')) continue;
+      const start = type.prototype.start;
+      type.prototype.start = function(...args) {
+        ++window.tonesStarted;
+        return start.apply(this, args);
+      };
+    }
   });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url);
+  await page.goto(server.url, {waitUntil});
   return {
     server,
     context,

@@ -5,7 +5,7 @@ if(NOT TARGET GTest::gtest)
 endif()
 include(GoogleTest)
 
-foreach(module IN ITEMS icon ico keyboard tone view)
+foreach(module IN ITEMS keyboard tone view)
   set(name desktop_${module}_test)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
   target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
@@ -14,24 +14,14 @@ foreach(module IN ITEMS icon ico keyboard tone view)
 endforeach()
 
 # A build of the program whose menu wait faults, for the fault box. Never installed.
-get_target_property(drill_sources drill SOURCES)
-get_target_property(drill_dir drill SOURCE_DIR)
-list(TRANSFORM drill_sources PREPEND ${drill_dir}/)
-add_library(drill_faulting STATIC ${drill_sources})
-target_link_libraries(drill_faulting PUBLIC runtime)
-target_compile_definitions(drill_faulting PRIVATE FACTOR_DRILL_FAULT_LINE=130)
 add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
-target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting SDL2::SDL2main)
+target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting sheet
+                                                    SDL2::SDL2main)
+target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
 set_target_properties(factor-drill-faulting PROPERTIES WIN32_EXECUTABLE ON)
 factor_drill_resources(factor-drill-faulting factor-drill-faulting.exe "因数分解の練習"
                        "Factoring practice, faulting at its menu (tests only)")
-
-# A build whose clock reads midnight, for exercises that equal the replay tool's. Never installed.
-add_executable(factor-drill-midnight ${PROJECT_SOURCE_DIR}/tests/windows/fixed_clock_main.cpp)
-target_link_libraries(factor-drill-midnight PRIVATE desktop_host drill SDL2::SDL2main)
-set_target_properties(factor-drill-midnight PROPERTIES WIN32_EXECUTABLE ON)
-factor_drill_resources(factor-drill-midnight factor-drill-midnight.exe "因数分解の練習"
-                       "Factoring practice, its clock at midnight (tests only)")
+get_target_property(fault_line drill_faulting FAULT_LINE)
 
 # The window tests, one a scenario. They share a Wine prefix of their own, in which each starts
 # a Wine session on its own display, and so run one at a time.
@@ -41,7 +31,7 @@ foreach(scenario IN ITEMS menu_2x count_prompt_1x exercise typed_run close_at_me
   add_test(NAME windows_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/window_test.sh ${scenario} ${wine_run}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
-                   $<TARGET_FILE:factor-drill-faulting> $<TARGET_FILE:factor-drill-midnight>)
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
   set_tests_properties(windows_window_${scenario} PROPERTIES TIMEOUT 120 LABELS windows
                        RESOURCE_LOCK wine_desktop
                        ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-desktop)
@@ -50,7 +40,7 @@ endforeach()
 # The Windows replay tool beside the build machine's own, on long key scripts.
 add_test(NAME windows_replay_equals_native
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/replay_test.sh ${wine_run}
-                 $<TARGET_FILE:factor-drill-replay> ${host_replay})
+                 $<TARGET_FILE:factor-drill-replay> ${FACTOR_DRILL_NATIVE_REPLAY})
 set_tests_properties(windows_replay_equals_native PROPERTIES TIMEOUT 300 LABELS windows)
 
 # The zip and the installer, in a Wine prefix of their own.

@@ -3,9 +3,8 @@
 # pixel for pixel beside the replay tool's pictures, typing, closing, the beep, the fault box and
 # the box of a failed start.
 #   usage: window_test.sh SCENARIO WINE_RUN FACTOR_DRILL.exe FACTOR_DRILL_REPLAY.exe
-#                         FACTOR_DRILL_FAULTING.exe FACTOR_DRILL_MIDNIGHT.exe
-# The last is the program with its clock at midnight, whose exercises are the replay tool's with
-# --clock 0.
+#                         FACTOR_DRILL_FAULTING.exe FAULT_LINE
+# FACTOR_DRILL_FAULTING.exe is the program whose menu wait faults, at statement FAULT_LINE.
 # WINE_RUN is tools/wine-run.sh, which runs a program in the Wine prefix WINEPREFIX names (one
 # for these tests alone). Each scenario starts its own Xvfb, and its own Wine session on it:
 # Wine keeps a session's first display for every later program of that session. A failing
@@ -17,7 +16,7 @@ wine_run=$2
 drill=$3
 replay=$4
 faulting=$5
-midnight=$6
+fault_line=$6
 title='因数分解の練習'
 work=$(mktemp -d)
 evidence="$PWD/windows-failures/$scenario"
@@ -85,9 +84,11 @@ titled_windows() {
 }
 
 # Starts PROGRAM (default: the desktop program) under Wine and waits for its window.
+# Starts the program (the one given, or factor-drill.exe) with the options given after it.
 start_drill() {
   local program=${1:-$drill}
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$wine_run" "$program" >"$work/drill.out" \
+  shift || true
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$wine_run" "$program" "$@" >"$work/drill.out" \
     2>"$work/drill.err" &
   drill_pid=$!
   children+=("$drill_pid")
@@ -206,9 +207,9 @@ case "$scenario" in
     expect_screen
     ;;
   exercise)
-    # An exercise before and after its key, from the build whose clock reads midnight.
+    # An exercise before and after its key, with the set of midnight: the replay tool's --clock 0.
     start_display 1600x1200
-    start_drill "$midnight"
+    start_drill "$drill" --set 0
     type_keys 1 2 Return
     reference 4 1 2 '{Enter}'
     expect_screen
@@ -281,7 +282,7 @@ case "$scenario" in
     dismiss_box
     expect_exit 1
     # Under Wine the program's standard error reaches the shell: the box held the drill's text.
-    grep -q '続行不可能なエラーが発生しました .* \[130行\]' "$work/drill.err" ||
+    grep -q '続行不可能なエラーが発生しました .* \[${fault_line}行\]' "$work/drill.err" ||
       fail "standard error does not hold the fault text"
     ;;
   start_failure)

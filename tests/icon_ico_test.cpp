@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "host/desktop/ico.h"
-#include "host/desktop/icon.h"
+#include "host/icon/ico.h"
+#include "host/icon/icon.h"
 #include "runtime/frame.h"
 
 namespace {
+
+// The side the Windows build draws the icon at before it makes the .ico.
+constexpr int kSidePx = 64;
 
 std::uint32_t read32(const std::string& data, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at])) |
@@ -41,18 +44,18 @@ std::vector<Entry> directory(const std::string& ico) {
   return entries;
 }
 
-TEST(DesktopIco, HoldsEachSizeOnceAndEndsWithTheLastImage) {
+TEST(IconIco, HoldsEachSizeOnceAndEndsWithTheLastImage) {
   const std::string ico =
-      desktop::encode_ico(desktop::kIconSizePx, desktop::icon_indices(), rt::palette());
+      icon::encode_ico(kSidePx, icon::draw(kSidePx), rt::palette());
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(read16(ico, 0), 0u);
   EXPECT_EQ(read16(ico, 2), 1u);
   const std::vector<Entry> entries = directory(ico);
-  ASSERT_EQ(entries.size(), desktop::kIcoSizesPx.size());
+  ASSERT_EQ(entries.size(), icon::kIcoSizesPx.size());
   std::uint32_t expected_offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    EXPECT_EQ(e.side_px, desktop::kIcoSizesPx[i]);
+    EXPECT_EQ(e.side_px, icon::kIcoSizesPx[i]);
     EXPECT_EQ(e.offset, expected_offset);
     // Each image: its header says its side and twice its height (colours over the mask).
     EXPECT_EQ(read32(ico, e.offset), 40u);
@@ -68,9 +71,9 @@ TEST(DesktopIco, HoldsEachSizeOnceAndEndsWithTheLastImage) {
   EXPECT_EQ(ico.size(), expected_offset);
 }
 
-TEST(DesktopIco, TheLargestImageIsTheDrawingFourTimesOver) {
-  const std::vector<std::uint8_t> drawing = desktop::icon_indices();
-  const std::string ico = desktop::encode_ico(desktop::kIconSizePx, drawing, rt::palette());
+TEST(IconIco, TheLargestImageIsTheDrawingFourTimesOver) {
+  const std::vector<std::uint8_t> drawing = icon::draw(kSidePx);
+  const std::string ico = icon::encode_ico(kSidePx, drawing, rt::palette());
   const Entry large = directory(ico).back();
   ASSERT_EQ(large.side_px, 256);
   ASSERT_EQ(large.bits, 4u);
@@ -97,7 +100,7 @@ struct ShrinkCase {
   std::uint32_t expected;  // its colour
 };
 
-TEST(DesktopIco, ShrinkingAveragesTheAreaEachPixelCovers) {
+TEST(IconIco, ShrinkingAveragesTheAreaEachPixelCovers) {
   // A 4 x 4 picture: the left half white (15), the right half black (0), and one green (4)
   // pixel at the top right.
   std::vector<std::uint8_t> picture(16, 0);
@@ -118,13 +121,13 @@ TEST(DesktopIco, ShrinkingAveragesTheAreaEachPixelCovers) {
       {"half: black stays black", 2, 1, 1, 0},
   };
   for (const ShrinkCase& c : cases) {
-    const std::vector<std::uint32_t> out = desktop::shrink_picture(4, picture, palette, c.to_px);
+    const std::vector<std::uint32_t> out = icon::shrink_picture(4, picture, palette, c.to_px);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(c.to_px * c.to_px)) << c.name;
     EXPECT_EQ(out[static_cast<std::size_t>(c.y * c.to_px + c.x)], c.expected) << c.name;
   }
   // Three quarters: the middle pixel covers half a white and half a black column, 255 / 2
   // rounded up; the left one lies in the white half.
-  const std::vector<std::uint32_t> three = desktop::shrink_picture(4, picture, palette, 3);
+  const std::vector<std::uint32_t> three = icon::shrink_picture(4, picture, palette, 3);
   EXPECT_EQ(three[4], 0x808080u);
   EXPECT_EQ(three[3], white);
 }

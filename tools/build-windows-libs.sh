@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Builds a static SDL2 for Windows from Debian's own libsdl2 source package, once per build tree.
-#   usage: tools/build-sdl2-windows.sh BUILD_TREE TOOLCHAIN_FILE
-# The source comes through apt with a private sources list (one deb-src line for the mirror the
+# Builds the libraries a Windows build links statically, SDL2 and libpng, from Debian's own
+# source packages (libsdl2, libpng1.6), once per build tree; zlib is Debian's mingw-w64 build.
+#   usage: tools/build-windows-libs.sh BUILD_TREE TOOLCHAIN_FILE
+# The sources come through apt with a private sources list (one deb-src line for the mirror the
 # machine's own Debian sources name) and private list and cache folders inside BUILD_TREE, so
-# the machine's apt configuration is never touched. The version is the one libsdl2-dev has here.
-# The result is installed in BUILD_TREE/sdl2-windows/prefix; a stamp there marks it done.
+# the machine's apt configuration is never touched. The versions are the ones libsdl2-dev and
+# libpng-dev have here. The result is installed in BUILD_TREE/windows-libs/prefix; a stamp there
+# marks it done.
 set -euo pipefail
 
 tree=$(realpath "$1")
 toolchain=$(realpath "$2")
-work="$tree/sdl2-windows"
+work="$tree/windows-libs"
 prefix="$work/prefix"
 stamp="$prefix/.built"
 [ -f "$stamp" ] && exit 0
 
-version=$(dpkg-query -W -f='${Version}' libsdl2-dev 2>/dev/null || true)
-if [ -z "$version" ]; then
-  echo "build-sdl2-windows: libsdl2-dev is not installed: run tools/install-deps.sh" >&2
-  exit 1
-fi
+# The source package and version of an installed -dev package.
+source_of() {
+  local source
+  source=$(dpkg-query -W -f='${source:Package}=${source:Version}' "$1" 2>/dev/null || true)
+  if [ -z "$source" ] || [ "${source%=}" != "$source" ]; then
+    echo "build-windows-libs: $1 is not installed: run tools/install-deps.sh" >&2
+    exit 1
+  fi
+  echo "$source"
+}
+sdl2_source=$(source_of libsdl2-dev)
+png_source=$(source_of libpng-dev)
 
 # The mirror and suite of the machine's Debian sources: the first stanza of the deb822 file, or
 # the first "deb" line of a classic sources.list.
@@ -35,7 +44,7 @@ elif [ -f /etc/apt/sources.list ]; then
                            /etc/apt/sources.list)
 fi
 if [ -z "$mirror" ] || [ -z "$suite" ]; then
-  echo "build-sdl2-windows: no Debian mirror found in the machine's apt sources" >&2
+  echo "build-windows-libs: no Debian mirror found in the machine's apt sources" >&2
   exit 1
 fi
 
@@ -49,9 +58,10 @@ apt_opts=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceP
 # As root, apt would download as its own unprivileged user, who cannot write in the build tree.
 [ "$(id -u)" -eq 0 ] && apt_opts+=(-o "APT::Sandbox::User=root")
 apt-get "${apt_opts[@]}" -qq update
-(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source --download-only "libsdl2=$version")
-dsc=$(ls "$work"/src/libsdl2_*.dsc)
-dpkg-source --no-check -x "$dsc" "$work/src/libsdl2" >/dev/null
+(cd "$work/src" &&
+  apt-get "${apt_opts[@]}" -qq source --download-only "$sdl2_source" "$png_source")
+dpkg-source --no-check -x "$(ls "$work"/src/libsdl2_*.dsc)" "$work/src/libsdl2" >/dev/null
+dpkg-source --no-check -x "$(ls "$work"/src/libpng1.6_*.dsc)" "$work/src/libpng" >/dev/null
 
 # Static only, without SDL's own tests; the rest as SDL chooses for Windows.
 cmake -S "$work/src/libsdl2" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -59,4 +69,13 @@ cmake -S "$work/src/libsdl2" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain
   -DSDL_TEST=OFF >"$work/configure.log"
 cmake --build "$work/build" -j 8 >"$work/build.log"
 cmake --install "$work/build" >"$work/install.log"
+
+# Static only, on the static zlib (never its DLL), without libpng's tests and tools.
+zlib_root=/usr/x86_64-w64-mingw32
+cmake -S "$work/src/libpng" -B "$work/build-png" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+  -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_INCLUDE_DIR="$zlib_root/include" \
+  -DZLIB_LIBRARY="$zlib_root/lib/libz.a" >"$work/configure-png.log"
+cmake --build "$work/build-png" -j 8 >"$work/build-png.log"
+cmake --install "$work/build-png" >"$work/install-png.log"
 touch "$stamp"

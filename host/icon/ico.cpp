@@ -1,12 +1,12 @@
 // Encodes the icon's images in the layout Windows reads from .ico files: a directory of images,
 // each a device-independent bitmap of twice the image's height (the colours, then a transparency
 // mask, here all opaque), rows bottom to top, each padded to four bytes.
-#include "host/desktop/ico.h"
+#include "host/icon/ico.h"
 
 #include <fstream>
 #include <numeric>
 
-namespace desktop {
+namespace icon {
 namespace {
 
 void put16(std::string& out, unsigned value) {
@@ -165,4 +165,4 @@ bool write_ico(const std::string& path, int side_px, const std::vector<std::uint
   return static_cast<bool>(file.flush());
 }
 
-}  // namespace desktop
+}  // namespace icon

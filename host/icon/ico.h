@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace icon {
 
 // The sides, in pixels, of the images in the icon file, smallest first.
 inline constexpr std::array<int, 4> kIcoSizesPx = {16, 32, 48, 256};
@@ -28,4 +28,4 @@ std::vector<std::uint32_t> shrink_picture(int side_px, const std::vector<std::ui
 bool write_ico(const std::string& path, int side_px, const std::vector<std::uint8_t>& indices,
                const std::array<std::uint32_t, 16>& palette);
 
-}  // namespace desktop
+}  // namespace icon

@@ -1,0 +1,30 @@
+// What the window asks of the X server itself, where SDL 2.26 has no answer or a wrong one: the
+// screen's size now, its changes at run time, and a legacy window title every client can read.
+#pragma once
+
+#include <SDL.h>
+
+#include "host/desktop/view.h"
+
+namespace desktop {
+
+// Where windows may go on the screen of `window` as the X server and the window manager say now:
+// the screen's current size (SDL keeps the size it found at start, even after an xrandr
+// change), less the panels that _NET_WORKAREA leaves out. False where the window is not on X11.
+bool x11_usable_area(SDL_Window* window, Rect& area);
+
+// Asks the X server to report changes of the screen's size and of the work area; they arrive as
+// system events (SDL_SYSWMEVENT, which must be enabled).
+void x11_watch_screen(SDL_Window* window);
+
+// Whether a system event says that the screen's size, the work area or the window's frame
+// changed.
+bool x11_is_screen_change(const SDL_SysWMmsg* message);
+
+// Sets the legacy title WM_NAME as text that a client in any locale decodes correctly: the
+// UTF-8 title converted to COMPOUND_TEXT (or STRING), or `fallback_ascii` where it cannot be.
+// SDL labels the UTF-8 bytes as the locale's own encoding, so that outside UTF-8 locales window
+// managers that read WM_NAME show garbage.
+void x11_set_legacy_title(SDL_Window* window, const char* title_utf8, const char* fallback_ascii);
+
+}  // namespace desktop
