@@ -282,7 +282,7 @@ case "$scenario" in
     dismiss_box
     expect_exit 1
     # Under Wine the program's standard error reaches the shell: the box held the drill's text.
-    grep -q '続行不可能なエラーが発生しました .* \[${fault_line}行\]' "$work/drill.err" ||
+    grep -q "続行不可能なエラーが発生しました .* \\[${fault_line}行\\]" "$work/drill.err" ||
       fail "standard error does not hold the fault text"
     ;;
   start_failure)
