@@ -1,11 +1,12 @@
 // The icon as a Windows icon file: the directory of its images, the 256-pixel image as the same
 // drawing four times over, and the smaller images averaged from it.
+#include "host/icon/ico.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "host/icon/ico.h"
 #include "host/icon/icon.h"
 #include "runtime/frame.h"
 
@@ -45,8 +46,7 @@ std::vector<Entry> directory(const std::string& ico) {
 }
 
 TEST(IconIco, HoldsEachSizeOnceAndEndsWithTheLastImage) {
-  const std::string ico =
-      icon::encode_ico(kSidePx, icon::draw(kSidePx), rt::palette());
+  const std::string ico = icon::encode_ico(kSidePx, icon::draw(kSidePx), rt::palette());
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(read16(ico, 0), 0u);
   EXPECT_EQ(read16(ico, 2), 1u);

@@ -9,10 +9,10 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpn
 # Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
 # under a virtual display, what checks the installed menu entry and the Debian package, and
 # valgrind, strace and GNU time for the figures in bench/, and the locale sources from which the
-# window test builds a Japanese EUC-JP locale.
-test_pkgs=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-utils x11-apps
-           x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind strace
-           time file locales)
+# window test builds a Japanese EUC-JP locale, and clang-format for the sources' layout.
+test_pkgs=(googletest libgtest-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils
+           x11-apps x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind
+           strace time file locales)
 # Web: the WebAssembly compiler, and the browser and Node.js for the page tests. Node.js and npm
 # count as present when their commands are, whichever package brought them.
 web_pkgs=(emscripten chromium)

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <limits>
 
-#include "runtime/clock.h"
 #include "host/desktop/text_input.h"
+#include "runtime/clock.h"
 #include "runtime/input.h"
 
 namespace desktop {

@@ -14,7 +14,8 @@
 namespace {
 
 int usage(const char* program, const std::string& problem) {
-  std::fprintf(stderr, "%s: %s\nusage: %s OUT.png|OUT.ico SIZE [--maskable]\n  SIZE: %d to %d pixels\n",
+  std::fprintf(stderr,
+               "%s: %s\nusage: %s OUT.png|OUT.ico SIZE [--maskable]\n  SIZE: %d to %d pixels\n",
                program, problem.c_str(), program, icon::kMinSizePx, icon::kMaxSizePx);
   return 2;
 }
