@@ -210,14 +210,14 @@ export function rgbHash(rgba) {
 }
 
 // The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels and
-// the number of beeps so far.
-export function replayWaits(keys) {
+// the number of beeps so far; the clock is kClockS unless told.
+export function replayWaits(keys, clockS = kClockS) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
   try {
     let output;
     try {
       output = execFileSync(
-          replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
+          replayTool, ['--clock', String(clockS), '--png', dir, ...keys],
           {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
