@@ -134,8 +134,9 @@ export function launch() {
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
-// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call.
-export async function fixedClockContext(browser, options = {}) {
+// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call, or
+// `clockS` seconds when given (a fraction too).
+export async function fixedClockContext(browser, {clockS = kClockS, ...options} = {}) {
   const context = await browser.newContext({timezoneId: 'UTC', ...options});
   await context.addInitScript((fixedMs) => {
     const RealDate = Date;
@@ -150,7 +151,7 @@ export async function fixedClockContext(browser, options = {}) {
       static now() { return fixedMs; }
     }
     globalThis.Date = FixedDate;
-  }, Date.UTC(2024, 3, 1) + kClockS * 1000);
+  }, Date.UTC(2024, 3, 1) + Math.round(clockS * 1000));
   return context;
 }
 

@@ -6,7 +6,16 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {runKeys} from './exercises.mjs';
-import {kClockS, launch, replayWaits, serve, siteDir, waitForScreen, withSite} from './lib.mjs';
+import {
+  fixedClockContext,
+  kClockS,
+  launch,
+  replayWaits,
+  serve,
+  siteDir,
+  waitForScreen,
+  withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -74,22 +83,9 @@ describe('a shared set', () => {
   test('without a set, shows the one the clock gave and copies its address', async () => {
     const server = await serve(siteDir);
     // The clock three quarters of a second past a whole second: the set is the whole second.
-    const context = await browser.newContext({timezoneId: 'UTC'});
+    const context = await fixedClockContext(browser, {clockS: kClockS + 0.75});
     try {
       await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: server.url});
-      await context.addInitScript((fixedMs) => {
-        const RealDate = Date;
-        globalThis.Date = class extends RealDate {
-          constructor(...args) {
-            if (args.length === 0) {
-              super(fixedMs);
-            } else {
-              super(...args);
-            }
-          }
-          static now() { return fixedMs; }
-        };
-      }, Date.UTC(2024, 3, 1) + kClockS * 1000 + 750);
       const page = await context.newPage();
       await page.goto(server.url);
       const keys = runKeys(3, 1);
