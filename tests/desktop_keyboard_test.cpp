@@ -295,6 +295,30 @@ TEST(DesktopKeyFeed, KeepsKeysWhileTheInputIsFull) {
   EXPECT_TRUE(feed.empty());
 }
 
+TEST(DesktopKeyFeed, KeysTypedWhileTextInputWasOffTypeTheirKeyText) {
+  // Where text input is off for key polls (Windows), keys typed ahead of a line input arrive as
+  // presses without text: the menu's "1", then "2" "0" Enter for the count, all at once. The
+  // key poll takes the "1"; the line input still gets "2", "0" and Enter.
+  SDL_StopTextInput();
+  KeyFeed feed;
+  for (const auto& events :
+       {stroke(SDL_SCANCODE_1, SDLK_1, nullptr), stroke(SDL_SCANCODE_2, SDLK_2, nullptr),
+        stroke(SDL_SCANCODE_0, SDLK_0, nullptr),
+        stroke(SDL_SCANCODE_RETURN, SDLK_RETURN, nullptr)}) {
+    for (const SDL_Event& e : events) feed.add(e);
+  }
+  SDL_StartTextInput();
+  // Typed with text input on again, a key brings its own text and gives it once.
+  for (const SDL_Event& e : stroke(SDL_SCANCODE_3, SDLK_3, "3")) feed.add(e);
+  rt::Input input;
+  feed.deliver(KeyMode::poll, input);
+  EXPECT_EQ(drain(input), (std::vector<std::string>{"k:1"}));
+  feed.deliver(KeyMode::line, input);
+  EXPECT_EQ(drain(input), (std::vector<std::string>{"t:2", "t:0", "k:\r"}));
+  feed.deliver(KeyMode::line, input);
+  EXPECT_EQ(drain(input), (std::vector<std::string>{"t:3"}));
+}
+
 TEST(DesktopKeyFeed, BoundsWhatItKeeps) {
   KeyFeed feed;
   for (std::size_t i = 0; i < 3 * KeyFeed::kMaxPending; ++i) feed.add(text("1"));

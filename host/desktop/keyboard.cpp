@@ -95,6 +95,7 @@ void KeyFeed::add(const SDL_Event& event) {
       arrival.kind = Arrival::Kind::press;
       arrival.key = event.key.keysym;
       arrival.repeat = event.key.repeat != 0 && !found_key_up;
+      arrival.untyped = SDL_IsTextInputActive() == SDL_FALSE;
       break;
     case SDL_KEYUP:
       // Kept only to mark where one keystroke ends, so that text arriving later on its own (from
@@ -144,6 +145,11 @@ Delivery KeyFeed::deliver(KeyMode mode, rt::Input& input) {
         break;
       }
       continue;
+    }
+    // A key typed ahead during a key poll, with text input off, types what its key text says.
+    if (typed.empty() && first.untyped) {
+      std::string text = poll_key_text(first.key);
+      if (text.size() == 1 && text[0] >= 0x20 && text[0] < 0x7F) typed = std::move(text);
     }
     if (!typed.empty()) {
       if (input.push_text(std::move(typed))) ++delivery.keys;

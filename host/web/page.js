@@ -45,6 +45,14 @@ var Page = (() => {
   let ended = false;
   let image = null;
   let audio = null;
+  // Whether a gesture has let the audio context run once: from then on it may be resumed for a
+  // beep without one.
+  let audioAllowed = false;
+  // The context runs only while a tone plays and for a moment after: a running context keeps
+  // the browser's audio threads busy (a few per cent of a core) even in silence.
+  const kAudioRestMs = 1000;
+  let audioRestTimer = 0;
+  let tonesPlaying = 0;
   // The beep as the C++ host hands it over (samples from -1 to 1, and their rate), and as a
   // buffer of the audio context once there is one.
   let toneSamples = null;
@@ -98,7 +106,24 @@ var Page = (() => {
         return;
       }
     }
-    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    if (audioAllowed) return;
+    if (audio.state === 'running') {
+      audioAllowed = true;
+      restAudio();
+      return;
+    }
+    audio.resume().then(() => {
+      audioAllowed = true;
+      restAudio();
+    }, () => {});
+  }
+
+  // Suspends the context once no tone has played for kAudioRestMs.
+  function restAudio() {
+    clearTimeout(audioRestTimer);
+    audioRestTimer = setTimeout(() => {
+      if (tonesPlaying === 0 && audio.state === 'running') audio.suspend().catch(() => {});
+    }, kAudioRestMs);
   }
 
   // The runtime's tone, the same samples that the desktop plays.
@@ -108,9 +133,17 @@ var Page = (() => {
       toneBuffer = audio.createBuffer(1, toneSamples.length, toneRateHz);
       toneBuffer.copyToChannel(toneSamples, 0);
     }
+    clearTimeout(audioRestTimer);
+    // A suspended context holds the tone from its start until it runs again, a few ms on.
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const source = audio.createBufferSource();
     source.buffer = toneBuffer;
     source.connect(audio.destination);
+    ++tonesPlaying;
+    source.onended = () => {
+      --tonesPlaying;
+      restAudio();
+    };
     source.start();
   }
 
@@ -343,7 +376,7 @@ var Page = (() => {
     beep() {
       // Before the first key or tap there is no sound to be had: the beep is skipped. The tone is
       // made once the drill has put its next frame on the canvas, not before.
-      if (audio === null || audio.state !== 'running') return;
+      if (audio === null || !audioAllowed) return;
       queueMicrotask(playTone);
     },
 

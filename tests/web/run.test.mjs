@@ -175,6 +175,45 @@ describe('the drill in the page', () => {
     });
   });
 
+  test('lets the audio context rest between beeps, and beeps again after', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      await page.addInitScript(() => {
+        window.audioContexts = [];
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real {
+          constructor(...args) {
+            super(...args);
+            window.audioContexts.push(this);
+          }
+        };
+      });
+      await page.reload();
+      const state = () => page.evaluate(() => window.audioContexts.map((a) => a.state).join());
+      const resting = () => page.waitForFunction(
+          () => window.audioContexts.length === 1 && window.audioContexts[0].state === 'suspended',
+          null, {timeout: 5000});
+      // Level 1, a count of 2: the first key makes the context, which then rests at the count.
+      const keys = ['1', '2', '{Enter}', 'x', '{Enter}', 'x'];
+      const waits = replayWaits(keys);
+      for (let i = 0; i < 3; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await resting().catch(async () => assert.fail(`the context at the count: ${await state()}`));
+      // Each answer beeps, from a resting context, which rests again after the tone.
+      for (let i = 3; i < keys.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await waitForScreen(page, waits.at(-1).pixels, 'the second answer');
+      const beeps = waits.at(-1).beeps;
+      assert.ok(beeps >= 2, `${beeps} beeps`);
+      await page.waitForFunction((n) => window.tonesStarted === n, beeps);
+      await resting().catch(async () => assert.fail(`after the tones: ${await state()}`));
+    });
+  });
+
   test('skips a beep before the first key or tap', async () => {
     await withSite(browser, siteDir, {}, async (site) => {
       const [menu] = replayWaits([]);
