@@ -140,7 +140,10 @@
   if (/^[1-4]$/.test(given('level', ''))) levelField.value = params.get('level');
   if (params.has('count')) countField.value = params.get('count');
   if (params.has('set')) setField.value = params.get('set');
-  if (params.has('level') && params.has('count') && params.has('set')) {
+  const repeated = ['level', 'count', 'set'].find((name) => params.getAll(name).length > 1);
+  if (repeated) {
+    refuse(`住所に ${repeated} がいくつも書かれています。一つだけにしてください。`);
+  } else if (params.has('level') && params.has('count') && params.has('set')) {
     make(params.get('level'), params.get('count'), params.get('set'));
   } else {
     const read = readFields(given('level', '1'), given('count', '20'), given('set', '0'));

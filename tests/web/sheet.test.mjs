@@ -149,6 +149,7 @@ describe('the worksheet page', () => {
            {query: 'level=1&count=2.5&set=5', says: '問題の数「2.5」は使えません'},
            {query: 'level=1&count=&set=5', says: '問題の数が空です'},
            {query: 'level=5&count=3&set=5', says: 'レベル「5」は使えません'},
+           {query: 'level=1&count=5&set=5&set=6', says: '住所に set がいくつも書かれています'},
            // A bad value is refused even before the other two are given.
            {query: 'set=x1', says: 'セット番号「x1」は使えません'},
          ];
