@@ -21,6 +21,10 @@
   // The sheet program, loaded once; null when it could not be.
   let program = null;
   function sheetProgram() {
+    if (program === null && typeof FactorDrillSheet !== 'function') {
+      console.error('factor-drill: factor-drill-sheet.js did not load');
+      program = Promise.resolve(null);
+    }
     if (program === null) {
       program = FactorDrillSheet().catch((error) => {
         console.error(`factor-drill: the sheet program did not start: ${error}`);
@@ -61,8 +65,14 @@
     if (module === null) {
       return 'プリントを作るプログラムを読み込めませんでした。ページを読み込み直してください。';
     }
-    const text =
-        module.UTF8ToString(module._sheet_exercises(request.level, request.count, request.set));
+    let text;
+    try {
+      const made = module._sheet_exercises(request.level, request.count, request.set);
+      text = module.UTF8ToString(made);
+    } catch (error) {
+      console.error(`factor-drill: the sheet program stopped: ${error}`);
+      return 'プリントを作るプログラムが思わぬ問題で止まりました。ページを読み込み直してください。';
+    }
     if (text.startsWith('!')) return text.slice(1).trim();
     return text.split('\n').filter((line) => line !== '').map((line) => {
       const parts = line.split('\t');

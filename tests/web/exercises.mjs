@@ -7,8 +7,8 @@ import path from 'node:path';
 
 import {replayTool, repoRoot} from './lib.mjs';
 
-export const desktopProgram =
-    process.env.FACTOR_DRILL_DESKTOP || path.join(repoRoot, 'build/release/host/desktop/factor-drill');
+export const desktopProgram = process.env.FACTOR_DRILL_DESKTOP ||
+    path.join(repoRoot, 'build/release/host/desktop/factor-drill');
 
 // The replay tool's keys of a plain run: the level, the count and Enter, then Enter for every
 // answer and every next exercise.

@@ -72,7 +72,8 @@ describe('the worksheet page', () => {
            }
            // Numbers as the drill shows them: a zero before the point, a minus, no blank.
            const decimals = await sheetOf(site.page, site.server.url, 'level=3&count=5&set=100');
-           assert.deepEqual(decimals[0], {sum: '1.8', product: '0.81', first: '0.9', second: '0.9'});
+           assert.deepEqual(
+               decimals[0], {sum: '1.8', product: '0.81', first: '0.9', second: '0.9'});
            assert.deepEqual(
                decimals[3], {sum: '-0.6', product: '0.09', first: '-0.3', second: '-0.3'});
            // The form makes the same sheet, and puts its values into the address.
@@ -172,4 +173,17 @@ describe('the worksheet page', () => {
            assert.deepEqual(site.errors, []);
          });
        });
+
+  test('says so when its program does not load, and makes no sheet', async () => {
+    for (const missing of ['factor-drill-sheet.js', 'factor-drill-sheet.wasm']) {
+      await withSite(browser, siteDir, {serveOptions: {missing: [missing]}}, async (site) => {
+        const {page} = site;
+        await page.goto(`${site.server.url}sheet.html?level=1&count=5&set=5`);
+        const refusal = await refusalOf(page);
+        assert.ok(refusal.text.includes('プリントを作るプログラムを読み込めませんでした'),
+                  `${missing}: ${refusal.text}`);
+        assert.equal(refusal.sheetShown, false, missing);
+      });
+    }
+  });
 });
