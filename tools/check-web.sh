@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page's tests: builds the site and its fault twin with Debian's emscripten, the
-# replay tool whose screens the page must match, installs the tests' npm packages, and runs the
-# page tests in Debian's headless Chromium against a server on 127.0.0.1.
+# replay tool whose screens the page must match and the desktop program whose sheet files the
+# worksheet page must match, installs the tests' npm packages, and runs the page tests in
+# Debian's headless Chromium against a server on 127.0.0.1.
 #   usage: tools/check-web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,8 @@ root="$(pwd)"
 tools/install-deps.sh web
 jobs=$(nproc)
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target factor-drill-replay
+# The replay tool, and the desktop program whose sheet files the worksheet page must match.
+cmake --build --preset release -j "$jobs" --target factor-drill-replay factor-drill
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 # The fault twin: the same site on the drill that faults at its menu (drill_faulting).
@@ -23,6 +25,13 @@ FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
   node --test run.test.mjs page.test.mjs
+
+# The class's shared set, the self-check tally and the worksheet page with its print (pdfinfo,
+# pdftotext and pdftoppm of poppler-utils read the PDF).
+FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
+FACTOR_DRILL_DESKTOP="$root/build/release/host/desktop/factor-drill" \
+FACTOR_DRILL_SITE="$root/build/web/site" \
+  node --test set.test.mjs tally.test.mjs sheet.test.mjs
 
 # The page against broken deploys and stalled networks, inside other sites' frames and under a
 # strict Content-Security-Policy (the tests stamp a second build's service worker with cmake).

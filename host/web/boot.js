@@ -114,9 +114,16 @@ var Boot = (() => {
     fail('load', `${event.message} (${event.filename}:${event.lineno})`);
   });
 
+  // The shared set and the tally (set.js, tally.js) run before this file: without them the page
+  // cannot start as it should. A set number that the address gets wrong keeps the drill from
+  // starting (set.js says why).
+  const partMissing = typeof SharedSet === 'undefined' || typeof Tally === 'undefined';
+  const refused = partMissing || SharedSet.refused();
   const script = document.createElement('script');
   script.src = 'factor-drill.js';
-  const timer = setTimeout(() => fail('stall', 'factor-drill.js did not arrive'), kScriptTimeoutMs);
+  const timer = refused ?
+      0 :
+      setTimeout(() => fail('stall', 'factor-drill.js did not arrive'), kScriptTimeoutMs);
   script.addEventListener('error', () => {
     clearTimeout(timer);
     fail('load', 'factor-drill.js could not be loaded');
@@ -126,7 +133,11 @@ var Boot = (() => {
     // The script's last statement marks it complete; one cut short ran only part of the way.
     if (!scriptComplete) fail('load', 'factor-drill.js is incomplete');
   });
-  document.body.append(script);
+  if (partMissing) {
+    fail('load', 'set.js or tally.js did not load');
+  } else if (!refused) {
+    document.body.append(script);
+  }
 
   if (!sandboxed && 'serviceWorker' in navigator) {
     window.addEventListener('load', () => {

@@ -380,11 +380,8 @@ var Page = (() => {
       queueMicrotask(playTone);
     },
 
-    clockSeconds() {
-      const now = new Date();
-      return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-          now.getMilliseconds() / 1000;
-    },
+    // The clock that seeds the exercises: a class's shared set, or the time of day (set.js).
+    clockSeconds() { return SharedSet.clockSeconds(); },
 
     // The program has ended (exit code 0) or met a fault (1, with its text): the last screen
     // stays, dimmed, with a way to start afresh; a fault first shows its dialog.

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "runtime/host.h"
+#include "runtime/runtime.h"
 
 namespace web {
 
 class WebHost final : public rt::Host {
  public:
   WebHost();
+
+  // The runtime whose statement tells the page which prompt a wait shows (see prompt.h).
+  void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
 
   // Converts the frame's changed rows to canvas pixels and puts them onto the canvas.
   void present(const rt::Frame& frame, const rt::Rect& changed) override;
@@ -33,6 +37,8 @@ class WebHost final : public rt::Host {
 
   std::vector<std::uint32_t> rgba_;  // the frame on the canvas, in canvas pixels
   rt::Wait shown_wait_ = rt::Wait::none;
+  const rt::Runtime* runtime_ = nullptr;
+  int shown_statement_ = 0;  // the statement of the last wait the page was told of
   double last_yield_ms_ = 0;
 };
 

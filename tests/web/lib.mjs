@@ -134,8 +134,9 @@ export function launch() {
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
-// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call.
-export async function fixedClockContext(browser, options = {}) {
+// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call, or
+// `clockS` seconds when given (a fraction too).
+export async function fixedClockContext(browser, {clockS = kClockS, ...options} = {}) {
   const context = await browser.newContext({timezoneId: 'UTC', ...options});
   await context.addInitScript((fixedMs) => {
     const RealDate = Date;
@@ -150,7 +151,7 @@ export async function fixedClockContext(browser, options = {}) {
       static now() { return fixedMs; }
     }
     globalThis.Date = FixedDate;
-  }, Date.UTC(2024, 3, 1) + kClockS * 1000);
+  }, Date.UTC(2024, 3, 1) + Math.round(clockS * 1000));
   return context;
 }
 
@@ -210,14 +211,14 @@ export function rgbHash(rgba) {
 }
 
 // The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels and
-// the number of beeps so far.
-export function replayWaits(keys) {
+// the number of beeps so far; the clock is kClockS unless told.
+export function replayWaits(keys, clockS = kClockS) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
   try {
     let output;
     try {
       output = execFileSync(
-          replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
+          replayTool, ['--clock', String(clockS), '--png', dir, ...keys],
           {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
