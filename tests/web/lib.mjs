@@ -25,6 +25,35 @@ export const kHeightPx = 500;
 // The clock, in seconds since midnight, that both the page and the replay tool seed from.
 export const kClockS = 43210;
 
+// A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
+// Each step is one key as the replay tool names it and how a learner without a keyboard gives
+// it: a button of the row below the screen, or a tap on the screen itself (Enter).
+export const kRun = [
+  {key: '1', touch: {button: '1'}},
+  {key: '2', touch: {button: '2'}},
+  {key: '{Enter}', touch: {button: '決定'}},
+  {key: '{Enter}', touch: {canvas: true}},
+  {key: '{Enter}', touch: {button: '次へ'}},
+  {key: '{Enter}', touch: {canvas: true}},
+  {key: '{Enter}', touch: {button: '次へ'}},
+  {key: '1', touch: {button: '1'}},
+];
+
+// The browsers' names of the replay tool's keys.
+export function keyboardName(key) {
+  return {'{Enter}': 'Enter', '{BS}': 'Backspace', '{Esc}': 'Escape', '{Tab}': 'Tab'}[key] || key;
+}
+
+// The statement that the fault build fails at, the menu's key wait as drill/drill.h numbers it,
+// and the module name that heads its report.
+export const kFaultLine = (() => {
+  const header = fs.readFileSync(path.join(repoRoot, 'drill/drill.h'), 'utf8');
+  const found = header.match(/inline constexpr int kLineMenuKeyWait = (\d+);/);
+  if (!found) throw new Error('drill/drill.h does not number kLineMenuKeyWait');
+  return found[1];
+})();
+export const kModuleName = 'FACTOR';
+
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
@@ -198,6 +227,67 @@ async function openSite(browser, dir, {serveOptions, waitUntil = 'load', ...cont
   };
 }
 
+// The script that tests/web/engines.mjs puts ahead of the page's own in a copy of a site, for
+// engines whose drivers cannot run a script before a page's (WebDriver over HTTP has no such
+// call): the clock reads kClockS seconds after local midnight at every call, the tones started
+// count in window.tonesStarted, and uncaught errors and rejections gather in window.pageErrors.
+const kInstrumentScript = `'use strict';
+(() => {
+  const RealDate = Date;
+  const fixedMs = new RealDate(2024, 3, 1, 0, 0, 0).getTime() + ${kClockS} * 1000;
+  class FixedDate extends RealDate {
+    constructor(...args) {
+      if (args.length === 0) {
+        super(fixedMs);
+      } else {
+        super(...args);
+      }
+    }
+    static now() { return fixedMs; }
+  }
+  globalThis.Date = FixedDate;
+  window.tonesStarted = 0;
+  for (const type of [window.AudioScheduledSourceNode, window.AudioBufferSourceNode]) {
+    if (!type || !Object.prototype.hasOwnProperty.call(type.prototype, 'start')) continue;
+    const start = type.prototype.start;
+    type.prototype.start = function(...args) {
+      ++window.tonesStarted;
+      return start.apply(this, args);
+    };
+  }
+  window.pageErrors = [];
+  window.addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
+  window.addEventListener(
+      'unhandledrejection', (event) => window.pageErrors.push(String(event.reason)));
+})();
+`;
+export const kInstrumentName = 'test-instrument.js';
+
+// A copy of the site in `dir`, in a temporary folder, whose index.html runs kInstrumentScript
+// first and whose service worker, stamped again by the build's own script, keeps that script
+// too. Made once per folder.
+const instrumented = new Map();
+export function instrumentedSite(dir) {
+  if (instrumented.has(dir)) return instrumented.get(dir);
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-instrumented-'));
+  fs.cpSync(dir, copy, {recursive: true});
+  fs.writeFileSync(path.join(copy, kInstrumentName), kInstrumentScript);
+  const index = path.join(copy, 'index.html');
+  const html = fs.readFileSync(index, 'utf8');
+  const tag = '<script src="boot.js"></script>';
+  if (!html.includes(tag)) throw new Error(`${index} does not load boot.js as ${tag}`);
+  fs.writeFileSync(index, html.replace(tag, `<script src="${kInstrumentName}"></script>\n${tag}`));
+  const names = [...Object.keys(serviceWorkerDigests(dir)), kInstrumentName];
+  const webDir = path.join(repoRoot, 'host/web');
+  execFileSync('cmake', [
+    `-DTEMPLATE=${webDir}/sw.js.in`, `-DOUTPUT=${copy}/sw.js`, `-DSITE=${copy}`,
+    `-DFILES=${names.join(';')}`, '-P', `${webDir}/stamp_service_worker.cmake`
+  ]);
+  instrumented.set(dir, copy);
+  process.on('exit', () => fs.rmSync(copy, {recursive: true, force: true}));
+  return copy;
+}
+
 // 32-bit FNV-1a of the R, G, B bytes of RGBA pixels.
 export function rgbHash(rgba) {
   let hash = 0x811c9dc5;
@@ -241,7 +331,7 @@ export function replayWaits(keys) {
 
 // The same hash of the canvas, computed in the page (rgbHash has no free names, so its text
 // runs there as it is).
-const kCanvasHash = `(() => {
+export const kCanvasHash = `(() => {
   const canvas = document.getElementById('screen');
   return (${rgbHash})(
       canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);

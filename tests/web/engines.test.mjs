@@ -1,0 +1,306 @@
+// The page's behaviour in each browser engine, Chromium, Firefox and WebKit, through one driver
+// layer (engines.mjs): the menu pixel for pixel, whole runs by keyboard and by touch (by pointer
+// where the engine's driver has no touch), the count's keypad, the fit on a phone and a tablet
+// upright and turned, the offline start, the fault dialog and the beep before a gesture.
+//
+// The checks are one table, run in every engine: a check of the page added to kChecks runs in all
+// three. Each check opens the site in a tab of its own, from a copy whose first script fixes the
+// clock and counts the tones and errors (instrumentedSite in lib.mjs), on a server of its own.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {engineNames, startEngine, tabCanvasPixels, waitForTabScreen} from './engines.mjs';
+import {
+  faultSiteDir,
+  instrumentedSite,
+  kFaultLine,
+  keyboardName,
+  kModuleName,
+  kRun,
+  replayWaits,
+  rgbHash,
+  serve,
+  siteDir,
+} from './lib.mjs';
+
+// Opens `dir`'s instrumented copy in a tab of `engine` at `viewport` (the engine's default unless
+// told), runs `body` with the tab and the server, then closes both.
+async function withTab(engine, dir, viewport, body) {
+  const server = await serve(instrumentedSite(dir));
+  let tab = null;
+  try {
+    tab = await engine.open(server.url, viewport);
+    await body(tab, server);
+  } finally {
+    await tab?.close();
+    await server.stop();
+  }
+}
+
+// The selector of the button labelled `label` in the row of the wait in progress.
+async function buttonSelector(tab, label) {
+  const selector = await tab.evaluate(`(() => {
+    const wait = document.getElementById('pad').dataset.wait;
+    const buttons = [...document.querySelectorAll('#pad > .row[data-for="' + wait + '"] > button')];
+    const index = buttons.findIndex((b) => b.textContent === ${JSON.stringify(label)});
+    return index < 0 ? null :
+        '#pad > .row[data-for="' + wait + '"] > button:nth-child(' + (index + 1) + ')';
+  })()`);
+  if (!selector) throw new Error(`${tab.engine}: no button "${label}" in the row shown`);
+  return selector;
+}
+
+const kVisibleButtons = `[...document.querySelectorAll('#pad button')]
+    .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent)`;
+
+// Whether the element `selector` takes room on the page.
+const isShown = (selector) =>
+    `(() => { const box = document.querySelector(${JSON.stringify(selector)})` +
+    `.getBoundingClientRect(); return box.width > 0 && box.height > 0; })()`;
+
+async function assertNoErrors(tab) {
+  assert.deepEqual(await tab.evaluate('window.pageErrors'), [], `${tab.engine}: page errors`);
+}
+
+// Gives each step through `give` and checks the screen and the beeps at every wait against the
+// replay tool's; the last step ends the drill at its end view.
+async function runThrough(tab, steps, give) {
+  const waits = replayWaits(steps.map((step) => step.key));
+  assert.equal(waits.length, steps.length, 'one wait per key');
+  for (let i = 0; i < steps.length; ++i) {
+    await waitForTabScreen(tab, waits[i].pixels, `wait ${i + 1}`);
+    assert.equal(
+        await tab.evaluate('window.tonesStarted'), waits[i].beeps, `beeps at wait ${i + 1}`);
+    await give(steps[i]);
+  }
+  await tab.waitFor('document.body.classList.contains("ended")', {label: 'the end view'});
+  await waitForTabScreen(tab, waits.at(-1).pixels, 'the end');
+  assert.equal(await tab.evaluate('document.getElementById("fault").open'), false);
+  assert.ok(await tab.evaluate(isShown('#again')), 'もう一度 is shown');
+  assert.deepEqual(await tab.evaluate(kVisibleButtons), []);
+}
+
+// The layout at the tab's viewport: the canvas at its aspect ratio, across the middle, as large as
+// the room left by the buttons allows, with the buttons of the wait below it; nothing outside the
+// viewport and nothing to scroll.
+async function assertFits(tab, viewport) {
+  const layout = await tab.evaluate(`(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return {left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
+              height: r.height};
+    };
+    const buttons = [...document.querySelectorAll('#pad button')]
+        .filter((b) => getComputedStyle(b).visibility === 'visible');
+    return {
+      inner: {width: window.innerWidth, height: window.innerHeight},
+      canvas: box(document.getElementById('screen')),
+      rows: [...document.querySelectorAll('#pad > .row')].map(box),
+      pad: box(document.getElementById('pad')),
+      buttons: buttons.map(box),
+      scrolls: document.documentElement.scrollHeight > window.innerHeight ||
+          document.documentElement.scrollWidth > window.innerWidth,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+    };
+  })()`);
+  const where = `${tab.engine} at ${viewport.width} x ${viewport.height}, canvas ${JSON.stringify(layout.canvas)}`;
+  assert.deepEqual(layout.inner, viewport, `${where}: the viewport`);
+  const {canvas} = layout;
+  assert.ok(Math.abs(canvas.width / canvas.height - 640 / 500) < 0.01, `${where}: aspect ratio`);
+  assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, `${where}: fits across`);
+  assert.ok(canvas.top >= 0, `${where}: fits from the top`);
+  assert.ok(Math.abs(canvas.left - (viewport.width - canvas.right)) <= 1, `${where}: centred`);
+  // As large as the width allows, or the height above the buttons.
+  const roomHeightPx = viewport.height - layout.pad.height - 16;
+  assert.ok(
+      canvas.width >= Math.min(viewport.width, 640) * 0.8 ||
+          canvas.height >= Math.min(roomHeightPx, 500) * 0.8,
+      `${where}: uses the room it has (${canvas.width} x ${canvas.height})`);
+  for (const row of layout.rows) {
+    assert.ok(row.top >= canvas.bottom - 0.5, `${where}: buttons below the screen`);
+    assert.ok(row.bottom <= viewport.height + 0.5, `${where}: buttons inside the viewport`);
+  }
+  assert.ok(layout.buttons.length > 0, `${where}: buttons shown`);
+  for (const button of layout.buttons) {
+    assert.ok(
+        button.left >= 0 && button.right <= viewport.width + 0.5 &&
+            button.bottom <= viewport.height + 0.5,
+        `${where}: a button outside the viewport at ${JSON.stringify(button)}`);
+    assert.ok(
+        Math.min(button.width, button.height) >= 48,
+        `${where}: a button is only ${Math.min(button.width, button.height)} CSS px`);
+  }
+  assert.equal(layout.scrolls, false, `${where}: scrolls`);
+  assert.equal(layout.rendering, 'pixelated', `${where}: image-rendering`);
+}
+
+// Resizes the tab's viewport to `viewport`, and waits for the page to have seen it: browsers
+// change innerWidth at once but fire "resize" at the next frame, so the check waits two frames.
+async function turn(tab, viewport) {
+  await tab.resize(viewport.width, viewport.height);
+  await tab.waitFor(
+      `window.innerWidth === ${viewport.width} && window.innerHeight === ${viewport.height}`,
+      {label: `the viewport at ${viewport.width} x ${viewport.height}`});
+  await tab.evaluate(
+      'new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))');
+}
+
+// Phone and tablet sizes, each upright and then turned in the same tab.
+const kTurns = [
+  {name: 'a phone', upright: {width: 360, height: 640}},
+  {name: 'a tablet', upright: {width: 768, height: 1024}},
+];
+
+// The checks that run in every engine: each is a name and a function of the engine.
+const kChecks = [
+  {
+    name: 'shows the menu exactly as the replay tool draws it',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const [menu] = replayWaits([]);
+      await waitForTabScreen(tab, menu.pixels, 'menu');
+      assert.equal(rgbHash(await tabCanvasPixels(tab)), rgbHash(menu.pixels));
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'goes through a level, a count, two exercises and the end prompt by keyboard',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await runThrough(tab, kRun, (step) => tab.press(keyboardName(step.key)));
+      // "もう一度" starts the program afresh.
+      await tab.click('#again');
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu again');
+      assert.equal(await tab.evaluate('document.body.classList.contains("ended")'), false);
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'goes through the same run with taps on the screen and its buttons only',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await runThrough(
+          tab, kRun,
+          async (step) => tab.tap(
+              step.touch.canvas ? '#screen' : await buttonSelector(tab, step.touch.button)));
+      await tab.tap('#again');
+      await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
+        label: 'the menu again',
+      });
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'edits the count with the keypad and takes digits of the numeric keypad',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const tapButton = async (label) => tab.tap(await buttonSelector(tab, label));
+      // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad (made as an
+      // event: drivers press the numeric keypad as with Num Lock off).
+      const steps = [
+        {key: '1', give: () => tapButton('1')},
+        {key: '3', give: () => tapButton('3')},
+        {key: '.', give: () => tapButton('.')},
+        {key: '{BS}', give: () => tapButton('←')},
+        {
+          key: '1',
+          give: () => tab.evaluate(`window.dispatchEvent(new KeyboardEvent(
+              'keydown', {key: '1', code: 'Numpad1', location: 3, bubbles: true}))`),
+        },
+        {key: '{Esc}', give: () => tab.press('Escape')},
+      ];
+      const waits = replayWaits(steps.map((step) => step.key));
+      for (let i = 0; i < steps.length; ++i) {
+        await waitForTabScreen(tab, waits[i].pixels, `wait ${i + 1}`);
+        await steps[i].give();
+      }
+      await waitForTabScreen(tab, waits.at(-1).pixels, 'after Escape');
+      await assertNoErrors(tab);
+    }),
+  },
+  ...kTurns.map(({name, upright}) => ({
+    name: `fits the screen and its buttons into ${name} upright and turned`,
+    run: (engine) => withTab(engine, siteDir, upright, async (tab) => {
+      await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
+        label: 'the menu\'s buttons',
+      });
+      await assertFits(tab, upright);
+      const turned = {width: upright.height, height: upright.width};
+      await turn(tab, turned);
+      // The line input's buttons are the most: the count prompt.
+      await tab.press('1');
+      await tab.waitFor('document.getElementById("pad").dataset.wait === "line"', {
+        label: 'the count\'s buttons',
+      });
+      await assertFits(tab, turned);
+      await turn(tab, upright);
+      await assertFits(tab, upright);
+    }),
+  })),
+  {
+    name: 'opens from its cache once the server is gone',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab, server) => {
+      const [menu] = replayWaits([]);
+      await waitForTabScreen(tab, menu.pixels, 'menu online');
+      await tab.evaluate('navigator.serviceWorker.ready.then(() => true)');
+      await server.stop();
+      await tab.reload();
+      await waitForTabScreen(tab, menu.pixels, 'menu offline');
+      assert.ok(await tab.evaluate('navigator.serviceWorker.controller !== null'));
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'shows a fault in a dialog with the fault text, the title and OK',
+    run: (engine) => withTab(engine, faultSiteDir, undefined, async (tab) => {
+      await tab.waitFor('document.getElementById("fault").open', {label: 'the fault dialog'});
+      const text = await tab.evaluate('document.getElementById("fault-text").textContent');
+      assert.ok(
+          text.startsWith(`続行不可能なエラーが発生しました ${kModuleName} [${kFaultLine}行]\n`),
+          `fault text: ${JSON.stringify(text)}`);
+      assert.equal(await tab.evaluate('document.getElementById("fault-title").textContent'),
+                   '因数分解の練習');
+      assert.ok(await tab.evaluate(isShown('#fault svg[aria-label="エラー"]')), 'the error icon');
+      // The drill stays stopped under its last screen, the menu: keys go nowhere, and OK leaves
+      // the way to start again.
+      await tab.press('1');
+      await tab.click('#fault-ok');
+      await tab.waitFor('!document.getElementById("fault").open', {label: 'the dialog closed'});
+      await tab.press('1');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'the menu under the fault', 100);
+      assert.ok(await tab.evaluate(isShown('#again')), 'もう一度 is shown');
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'skips a beep before the first key or tap without an error',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu');
+      const outcome = await tab.evaluate(`(() => {
+        try {
+          Page.beep();
+          return 'beeped';
+        } catch (error) {
+          return String(error);
+        }
+      })()`);
+      assert.equal(outcome, 'beeped');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.equal(await tab.evaluate('window.tonesStarted'), 0);
+      await assertNoErrors(tab);
+    }),
+  },
+];
+
+for (const name of engineNames()) {
+  describe(`the page in ${name}`, () => {
+    let engine = null;
+    before(async () => {
+      engine = await startEngine(name);
+      console.log(`# ${name}: ${engine.version}`);
+    });
+    after(async () => {
+      await engine?.close();
+    });
+    for (const check of kChecks) {
+      test(check.name, () => check.run(engine));
+    }
+  });
+}
