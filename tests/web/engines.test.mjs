@@ -62,17 +62,52 @@ async function assertNoErrors(tab) {
   assert.deepEqual(await tab.evaluate('window.pageErrors'), [], `${tab.engine}: page errors`);
 }
 
+// Whether the tab's audio can play: an audio context made after a key resumes within a second.
+// A machine without a sound device (Firefox finds none on a server without a sound server) never
+// resumes one, and the page then skips its beeps, as before a gesture.
+async function audioRuns(tab) {
+  return tab.evaluate(`(async () => {
+    const context = new (window.AudioContext || window.webkitAudioContext)();
+    await Promise.race([context.resume(), new Promise((done) => setTimeout(done, 1000))]);
+    const running = context.state === 'running';
+    context.close().catch(() => {});
+    return running;
+  })()`);
+}
+
+// Counts the drill's beeps in window.beepCalls, whether or not they are heard.
+const kCountBeeps = `(() => {
+  const beep = Page.beep;
+  window.beepCalls = 0;
+  Page.beep = function(...args) {
+    ++window.beepCalls;
+    return beep.apply(this, args);
+  };
+  return true;
+})()`;
+
 // Gives each step through `give` and checks the screen and the beeps at every wait against the
-// replay tool's; the last step ends the drill at its end view.
+// replay tool's: the drill's beeps always, and the tones started where the audio plays. The last
+// step ends the drill at its end view.
 async function runThrough(tab, steps, give) {
   const waits = replayWaits(steps.map((step) => step.key));
   assert.equal(waits.length, steps.length, 'one wait per key');
+  let playing = null;
   for (let i = 0; i < steps.length; ++i) {
     await waitForTabScreen(tab, waits[i].pixels, `wait ${i + 1}`);
-    assert.equal(
-        await tab.evaluate('window.tonesStarted'), waits[i].beeps, `beeps at wait ${i + 1}`);
+    if (i === 0) {
+      await tab.evaluate(kCountBeeps);
+    } else {
+      playing ??= await audioRuns(tab);
+      assert.equal(
+          await tab.evaluate('window.beepCalls'), waits[i].beeps, `beeps at wait ${i + 1}`);
+      assert.equal(
+          await tab.evaluate('window.tonesStarted'), playing ? waits[i].beeps : 0,
+          `tones at wait ${i + 1}`);
+    }
     await give(steps[i]);
   }
+  if (!playing) console.log(`# ${tab.engine}: no audio output here; the tones were not counted`);
   await tab.waitFor('document.body.classList.contains("ended")', {label: 'the end view'});
   await waitForTabScreen(tab, waits.at(-1).pixels, 'the end');
   assert.equal(await tab.evaluate('document.getElementById("fault").open'), false);
@@ -294,9 +329,10 @@ for (const name of engineNames()) {
     let engine = null;
     before(async () => {
       engine = await startEngine(name);
-      console.log(`# ${name}: ${engine.version}`);
     });
     after(async () => {
+      // (WebKit's version is known once a tab has opened.)
+      if (engine) console.log(`# ${name}: ${engine.version}`);
       await engine?.close();
     });
     for (const check of kChecks) {
