@@ -87,7 +87,10 @@ var Page = (() => {
     return null;
   }
 
-  // Audio may start only from a user's gesture: the first key or tap makes and resumes it.
+  // Audio may start only from a user's gesture: the first key or tap makes and resumes it. A
+  // context that stopped later is resumed at the next gesture too: WebKit on an iPad leaves it
+  // "interrupted" after a call or another app took the sound, and "suspended" after the page was
+  // in the background.
   function unlockAudio() {
     if (audio === null) {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -98,7 +101,11 @@ var Page = (() => {
         return;
       }
     }
-    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    if (audio.state !== 'running' && audio.state !== 'closed') {
+      const resumed = audio.resume();
+      // (Old WebKit's resume gives no promise.)
+      if (resumed && resumed.catch) resumed.catch(() => {});
+    }
   }
 
   // The runtime's tone, the same samples that the desktop plays.
@@ -106,7 +113,8 @@ var Page = (() => {
     if (toneSamples === null || toneSamples.length === 0) return;
     if (toneBuffer === null) {
       toneBuffer = audio.createBuffer(1, toneSamples.length, toneRateHz);
-      toneBuffer.copyToChannel(toneSamples, 0);
+      // (WebKit before Safari 14.1 has no copyToChannel; getChannelData is everywhere.)
+      toneBuffer.getChannelData(0).set(toneSamples);
     }
     const source = audio.createBufferSource();
     source.buffer = toneBuffer;
@@ -165,6 +173,28 @@ var Page = (() => {
     window.focus();
   }
 
+  // The bytes of `response`'s body, read to their end; `watch` hears of each chunk that arrives.
+  async function readWhole(response, watch) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const chunk = await reader.read();
+      if (chunk.done) break;
+      watch();
+      chunks.push(chunk.value);
+      length += chunk.value.length;
+    }
+    const bytes = new Uint8Array(length);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return bytes;
+  }
+
   // Fetches and compiles the program's WebAssembly, watching that its bytes keep coming: a
   // connection that stalls for kStallMs is given up. Resolves to the instance and module; every
   // failure goes to the fault dialog, and the promise then resolves to null.
@@ -185,6 +215,11 @@ var Page = (() => {
           await fetch('factor-drill.wasm', {credentials: 'same-origin', signal: controller.signal});
       if (!response.ok) throw new Error(`factor-drill.wasm: HTTP status ${response.status}`);
       watch();
+      if (typeof WebAssembly.instantiateStreaming !== 'function' ||
+          typeof TransformStream !== 'function') {
+        // WebKit before Safari 15 compiles only whole bytes: read to the end, then compile.
+        return await WebAssembly.instantiate(await readWhole(response, watch), imports);
+      }
       const body = response.body.pipeThrough(new TransformStream({
         transform(chunk, stream) {
           watch();
@@ -213,7 +248,8 @@ var Page = (() => {
     if (event.repeat) return;
     push(kKey, text);
   });
-  window.addEventListener('pointerup', unlockAudio);
+  // WebKit on an iPad lets sound start at the end of a touch or at a click, not at its start.
+  for (const type of ['pointerup', 'touchend', 'click']) window.addEventListener(type, unlockAudio);
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
     takeFocus();

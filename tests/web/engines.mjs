@@ -2,7 +2,8 @@
 // of them: Debian's Chromium (through playwright-core), Debian's Firefox ESR (through
 // puppeteer-core over WebDriver BiDi) and WebKitGTK's MiniBrowser (through WebKitWebDriver, plain
 // WebDriver over HTTP, on a virtual display of its own). Each engine opens tabs; a tab goes to a
-// URL, runs an expression, presses keys, taps or clicks an element and resizes its viewport.
+// URL, runs an expression, presses keys, taps or clicks an element, resizes its viewport and
+// takes a picture of it (a PNG).
 //
 //   const engine = await startEngine('webkit');
 //   const tab = await engine.open(url, {width: 360, height: 640});
@@ -13,13 +14,11 @@
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import os from 'node:os';
-import path from 'node:path';
 import {chromium} from 'playwright-core';
 import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-import {chromiumPath, kCanvasHash, kHeightPx, kWidthPx, rgbHash} from './lib.mjs';
+import {chromiumPath, kCanvasHash, rgbHash, screenMismatch} from './lib.mjs';
 
 // The engines by the names the tests use, and the browser each one drives.
 export const kEngineNames = ['chromium', 'firefox', 'webkit'];
@@ -122,6 +121,7 @@ async function startChromium() {
         tap: (selector) => page.locator(selector).tap(),
         click: (selector) => page.locator(selector).click(),
         resize: (width, height) => page.setViewportSize({width, height}),
+        screenshot: () => page.screenshot(),
         close: () => context.close(),
       });
     },
@@ -164,6 +164,7 @@ async function startFirefox() {
         tap: async (selector) => (await element(selector)).tap(),
         click: async (selector) => (await element(selector)).click(),
         resize: (width, height) => page.setViewport({width, height}),
+        screenshot: async () => Buffer.from(await page.screenshot()),
         close: () => context.close(),
       });
     },
@@ -309,6 +310,7 @@ async function startWebKit() {
         tap: (selector) => pointer(selector)(),
         click: (selector) => pointer(selector)(),
         resize: (width, height) => call('POST', at('/window/rect'), {width, height}),
+        screenshot: async () => Buffer.from(await call('GET', at('/screenshot')), 'base64'),
         close: () => call('DELETE', at('')).catch(() => {}),
       });
       await tab.resize(viewport.width, viewport.height);
@@ -326,34 +328,12 @@ export async function tabCanvasPixels(tab) {
   return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64')).data;
 }
 
-// Waits until the canvas of `tab` shows exactly `expected` (RGBA), comparing hashes in the page.
-// On a time-out, says how many pixels differ and where the first one is, and keeps both pictures
-// in a temporary folder.
+// Waits until the canvas of `tab` shows exactly `expected` (RGBA), comparing hashes in the page;
+// on a time-out, says how it differs (screenMismatch in lib.mjs).
 export async function waitForTabScreen(tab, expected, label, timeoutMs = 5000) {
-  const want = rgbHash(expected);
   try {
-    await tab.waitFor(`${kCanvasHash} === ${want}`, {timeoutMs, label});
+    await tab.waitFor(`${kCanvasHash} === ${rgbHash(expected)}`, {timeoutMs, label});
   } catch (error) {
-    const actual = await tabCanvasPixels(tab);
-    let differing = 0;
-    let first = -1;
-    for (let i = 0; i < expected.length; i += 4) {
-      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] ||
-          actual[i + 2] !== expected[i + 2]) {
-        if (first < 0) first = i / 4;
-        ++differing;
-      }
-    }
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), `factor-drill-${tab.engine}-`));
-    for (const [name, data] of [['expected', expected], ['actual', actual]]) {
-      const png = new PNG({width: kWidthPx, height: kHeightPx});
-      png.data = Buffer.from(data);
-      fs.writeFileSync(path.join(dir, `${name}.png`), PNG.sync.write(png));
-    }
-    throw new Error(
-        `${tab.engine}: ${label}: the canvas differs from the replay's screen in ${differing} ` +
-        `pixels` +
-        (first >= 0 ? `, first at (${first % kWidthPx}, ${Math.floor(first / kWidthPx)})` : '') +
-        `; pictures in ${dir}`);
+    throw screenMismatch(`${tab.engine}: ${label}`, expected, await tabCanvasPixels(tab));
   }
 }

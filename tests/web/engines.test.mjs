@@ -24,12 +24,12 @@ import {
 } from './lib.mjs';
 
 // Opens `dir`'s instrumented copy in a tab of `engine` at `viewport` (the engine's default unless
-// told), runs `body` with the tab and the server, then closes both.
-async function withTab(engine, dir, viewport, body) {
+// told), with `query` after its URL, runs `body` with the tab and the server, then closes both.
+async function withTab(engine, dir, viewport, body, query = '') {
   const server = await serve(instrumentedSite(dir));
   let tab = null;
   try {
-    tab = await engine.open(server.url, viewport);
+    tab = await engine.open(server.url + query, viewport);
     await body(tab, server);
   } finally {
     await tab?.close();
@@ -88,7 +88,7 @@ const kCountBeeps = `(() => {
 
 // Gives each step through `give` and checks the screen and the beeps at every wait against the
 // replay tool's: the drill's beeps always, and the tones started where the audio plays. The last
-// step ends the drill at its end view.
+// step ends the drill at its end view. Resolves to whether the tones played.
 async function runThrough(tab, steps, give) {
   const waits = replayWaits(steps.map((step) => step.key));
   assert.equal(waits.length, steps.length, 'one wait per key');
@@ -113,6 +113,7 @@ async function runThrough(tab, steps, give) {
   assert.equal(await tab.evaluate('document.getElementById("fault").open'), false);
   assert.ok(await tab.evaluate(isShown('#again')), 'もう一度 is shown');
   assert.deepEqual(await tab.evaluate(kVisibleButtons), []);
+  return playing;
 }
 
 // The layout at the tab's viewport: the canvas at its aspect ratio, across the middle, as large as
@@ -211,10 +212,18 @@ const kChecks = [
   {
     name: 'goes through the same run with taps on the screen and its buttons only',
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await tab.evaluate(`(() => {
+        window.pointerTypes = new Set();
+        window.addEventListener('pointerdown', (event) => pointerTypes.add(event.pointerType), true);
+        return true;
+      })()`);
       await runThrough(
           tab, kRun,
           async (step) => tab.tap(
               step.touch.canvas ? '#screen' : await buttonSelector(tab, step.touch.button)));
+      // Touch where the engine's driver has it (WebKitGTK's gives the mouse).
+      assert.deepEqual(
+          await tab.evaluate('[...window.pointerTypes]'), [engine.touch ? 'touch' : 'mouse']);
       await tab.tap('#again');
       await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
         label: 'the menu again',
@@ -303,6 +312,22 @@ const kChecks = [
       assert.ok(await tab.evaluate(isShown('#again')), 'もう一度 is shown');
       await assertNoErrors(tab);
     }),
+  },
+  {
+    name: 'runs and beeps without streamed compiling, TransformStream and copyToChannel',
+    // As WebKit before Safari 15 (iPadOS 14) has it.
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      assert.deepEqual(
+          await tab.evaluate(`[typeof WebAssembly.instantiateStreaming, typeof TransformStream,
+                               typeof AudioBuffer.prototype.copyToChannel]`),
+          ['undefined', 'undefined', 'undefined']);
+      const playing = await runThrough(tab, kRun, (step) => tab.press(keyboardName(step.key)));
+      // The runtime's tone peaks at 0.3 of full scale (runtime/tone.h).
+      const peaks = await tab.evaluate('window.tonePeaks');
+      assert.equal(peaks.length > 0, playing);
+      for (const peak of peaks) assert.ok(Math.abs(peak - 0.3) < 0.01, `peak ${peak}`);
+      await assertNoErrors(tab);
+    }, '?without=WebAssembly.instantiateStreaming,TransformStream,AudioBuffer.prototype.copyToChannel'),
   },
   {
     name: 'skips a beep before the first key or tap without an error',
