@@ -7,7 +7,7 @@
 //
 //   const engine = await startEngine('webkit');
 //   const tab = await engine.open(url, {width: 360, height: 640});
-//   await tab.press('1');
+//   await tab.press('1'); await tab.press('Control+v');
 //   await tab.tap('#pad button[data-key="Enter"]');
 //   const text = await tab.evaluate('document.title');
 //   await tab.close(); await engine.close();
@@ -63,7 +63,17 @@ const kWebDriverKeys = {
   Backspace: '\uE003',
   Escape: '\uE00C',
   Tab: '\uE004',
+  Control: '\uE009',
+  Shift: '\uE008',
 };
+
+// Presses `chord` ("1", "Enter", "Control+v": keys held in turn, let go in reverse) through a
+// driver's `down` and `up` of one key.
+async function pressChord(chord, down, up) {
+  const keys = chord.split('+');
+  for (const key of keys) await down(key);
+  for (const key of keys.reverse()) await up(key);
+}
 
 // The centre of the element `selector` in viewport coordinates, or a thrown error naming it.
 const centreOf = (selector) => `(() => {
@@ -160,7 +170,8 @@ async function startFirefox() {
         evaluate: (expression) => page.evaluate(expression),
         goto: (to) => page.goto(to).then(() => {}),
         reload: () => page.reload().then(() => {}),
-        press: (key) => page.keyboard.press(key),
+        press: (chord) => pressChord(
+            chord, (key) => page.keyboard.down(key), (key) => page.keyboard.up(key)),
         tap: async (selector) => (await element(selector)).tap(),
         click: async (selector) => (await element(selector)).click(),
         resize: (width, height) => page.setViewport({width, height}),
@@ -297,15 +308,12 @@ async function startWebKit() {
         },
         goto: (to) => call('POST', at('/url'), {url: to}).then(() => {}),
         reload: () => call('POST', at('/refresh'), {}).then(() => {}),
-        press: (key) => {
-          const value = kWebDriverKeys[key] || key;
-          return call('POST', at('/actions'), {
-            actions: [{
-              type: 'key',
-              id: 'keyboard',
-              actions: [{type: 'keyDown', value}, {type: 'keyUp', value}],
-            }],
-          });
+        press: async (chord) => {
+          const actions = [];
+          await pressChord(
+              chord, (key) => actions.push({type: 'keyDown', value: kWebDriverKeys[key] || key}),
+              (key) => actions.push({type: 'keyUp', value: kWebDriverKeys[key] || key}));
+          return call('POST', at('/actions'), {actions: [{type: 'key', id: 'keyboard', actions}]});
         },
         tap: (selector) => pointer(selector)(),
         click: (selector) => pointer(selector)(),

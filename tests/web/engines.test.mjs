@@ -24,9 +24,10 @@ import {
 } from './lib.mjs';
 
 // Opens `dir`'s instrumented copy in a tab of `engine` at `viewport` (the engine's default unless
-// told), with `query` after its URL, runs `body` with the tab and the server, then closes both.
-async function withTab(engine, dir, viewport, body, query = '') {
-  const server = await serve(instrumentedSite(dir));
+// told), with `query` after its URL and the server's `serveOptions` (see serve in lib.mjs), runs
+// `body` with the tab and the server, then closes both.
+async function withTab(engine, dir, viewport, body, {query = '', serveOptions} = {}) {
+  const server = await serve(instrumentedSite(dir), serveOptions);
   let tab = null;
   try {
     tab = await engine.open(server.url + query, viewport);
@@ -327,7 +328,74 @@ const kChecks = [
       assert.equal(peaks.length > 0, playing);
       for (const peak of peaks) assert.ok(Math.abs(peak - 0.3) < 0.01, `peak ${peak}`);
       await assertNoErrors(tab);
-    }, '?without=WebAssembly.instantiateStreaming,TransformStream,AudioBuffer.prototype.copyToChannel'),
+    }, {
+      query: '?without=WebAssembly.instantiateStreaming,TransformStream,' +
+          'AudioBuffer.prototype.copyToChannel',
+    }),
+  },
+  {
+    name: 'ignores held-key repeats and leaves browser shortcuts to the browser',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const [menu] = replayWaits([]);
+      await waitForTabScreen(tab, menu.pixels, 'menu');
+      const cases = [
+        {init: {key: 'F5'}, taken: false},
+        {init: {key: 'F12'}, taken: false},
+        {init: {key: 'r', ctrlKey: true}, taken: false},
+        {init: {key: 'r', metaKey: true}, taken: false},
+        {init: {key: 'Shift'}, taken: false},
+        // A repeat of "1" is kept from the browser but not passed on: the menu stays.
+        {init: {key: '1', repeat: true}, taken: true},
+      ];
+      for (const {init, taken} of cases) {
+        const prevented = await tab.evaluate(`(() => {
+          const event = new KeyboardEvent(
+              'keydown', {...${JSON.stringify(init)}, bubbles: true, cancelable: true});
+          window.dispatchEvent(event);
+          return event.defaultPrevented;
+        })()`);
+        assert.equal(prevented, taken, JSON.stringify(init));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await waitForTabScreen(tab, menu.pixels, 'menu after the keys', 100);
+    }),
+  },
+  {
+    name: 'takes a pasted count, full-width digits too, and Tab as the desktop does',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      // Level 1, then "１2" pasted as the count, Enter, and Tab at the first exercise.
+      const waits = replayWaits(['1', '１', '2', '{Enter}', '{Tab}']);
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      await tab.press('1');
+      await waitForTabScreen(tab, waits[1].pixels, 'count prompt');
+      // A real paste: the text goes to the clipboard from a key's handler (WebKit lets a page
+      // write it only there), then Control+V. (Firefox gives a script-made paste event no text.)
+      await tab.evaluate(`(() => {
+        window.addEventListener('keydown', (event) => {
+          if (event.key === 'Shift') window.copied = navigator.clipboard.writeText('１2');
+        }, {once: true});
+        return true;
+      })()`);
+      await tab.press('Shift');
+      await tab.evaluate('window.copied.then(() => true)');
+      await tab.press('Control+v');
+      await waitForTabScreen(tab, waits[3].pixels, 'the pasted count');
+      await tab.press('Enter');
+      await waitForTabScreen(tab, waits[4].pixels, 'the first exercise');
+      await tab.press('Tab');
+      await waitForTabScreen(tab, waits[5].pixels, 'the answer after Tab');
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'says so in the dialog when the program cannot be loaded',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await tab.waitFor('document.getElementById("fault").open', {label: 'the fault dialog'});
+      const text = await tab.evaluate('document.getElementById("fault-text").textContent');
+      assert.ok(
+          text.startsWith('プログラムを続けられません。'), `fault text: ${JSON.stringify(text)}`);
+      assert.ok(await tab.evaluate(isShown('#fault-retry')), 'もう一度 in the dialog');
+    }, {serveOptions: {missing: ['factor-drill.wasm']}}),
   },
   {
     name: 'skips a beep before the first key or tap without an error',
