@@ -49,10 +49,9 @@ function minimalPage() {
   execFileSync(path.join(repoRoot, 'bench/web/minimal_page.sh'), [dir, build], {stdio: 'ignore'});
   fs.writeFileSync(path.join(dir, 'timing.js'), kMinimalTiming);
   const index = path.join(dir, 'index.html');
-  fs.writeFileSync(
-      index,
-      fs.readFileSync(index, 'utf8')
-          .replace('<script src="minimal.js">', '<script src="timing.js"></script><script src="minimal.js">'));
+  const html = fs.readFileSync(index, 'utf8');
+  const tag = '<script src="minimal.js">';
+  fs.writeFileSync(index, html.replace(tag, `<script src="timing.js"></script>${tag}`));
   return dir;
 }
 

@@ -198,8 +198,8 @@ function freePort() {
 // Starts Xvfb on the first free display; resolves to {display, stop}.
 function startXvfb() {
   return new Promise((resolve, reject) => {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'],
-                       {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+    const args = ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'];
+    const xvfb = spawn('Xvfb', args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
     let stderr = '';
     xvfb.stderr.on('data', (data) => { stderr += data; });
     xvfb.on('error', (error) => reject(new Error(`Xvfb: ${error.message}`)));
@@ -271,7 +271,10 @@ async function startWebKit() {
         capabilities: {
           alwaysMatch: {
             browserName: 'MiniBrowser',
-            'webkitgtk:browserOptions': {binary: kMiniBrowser, args: ['--automation', '--full-screen']},
+            'webkitgtk:browserOptions': {
+              binary: kMiniBrowser,
+              args: ['--automation', '--full-screen'],
+            },
           },
         },
       });

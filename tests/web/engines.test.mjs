@@ -140,7 +140,8 @@ async function assertFits(tab, viewport) {
       rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
     };
   })()`);
-  const where = `${tab.engine} at ${viewport.width} x ${viewport.height}, canvas ${JSON.stringify(layout.canvas)}`;
+  const where = `${tab.engine} at ${viewport.width} x ${viewport.height}, ` +
+      `canvas ${JSON.stringify(layout.canvas)}`;
   assert.deepEqual(layout.inner, viewport, `${where}: the viewport`);
   const {canvas} = layout;
   assert.ok(Math.abs(canvas.width / canvas.height - 640 / 500) < 0.01, `${where}: aspect ratio`);
@@ -178,8 +179,8 @@ async function turn(tab, viewport) {
   await tab.waitFor(
       `window.innerWidth === ${viewport.width} && window.innerHeight === ${viewport.height}`,
       {label: `the viewport at ${viewport.width} x ${viewport.height}`});
-  await tab.evaluate(
-      'new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))');
+  await tab.evaluate(`new Promise(
+      (done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))`);
 }
 
 // Phone and tablet sizes, each upright and then turned in the same tab.
@@ -215,7 +216,8 @@ const kChecks = [
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       await tab.evaluate(`(() => {
         window.pointerTypes = new Set();
-        window.addEventListener('pointerdown', (event) => pointerTypes.add(event.pointerType), true);
+        window.addEventListener(
+            'pointerdown', (event) => window.pointerTypes.add(event.pointerType), true);
         return true;
       })()`);
       await runThrough(
