@@ -95,7 +95,10 @@ var Page = (() => {
     return null;
   }
 
-  // Audio may start only from a user's gesture: the first key or tap makes and resumes it.
+  // Audio may start only from a user's gesture: the first key or tap makes and resumes it. A
+  // context that stopped later is resumed at the next gesture too: WebKit on an iPad leaves it
+  // "interrupted" after a call or another app took the sound, and "suspended" after the page was
+  // in the background. Either way it runs only for a moment, then rests until a tone.
   function unlockAudio() {
     if (audio === null) {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -106,23 +109,30 @@ var Page = (() => {
         return;
       }
     }
-    if (audioAllowed) return;
+    if (audio.state === 'closed') return;
     if (audio.state === 'running') {
       audioAllowed = true;
       restAudio();
       return;
     }
-    audio.resume().then(() => {
+    settled(audio.resume()).then(() => {
       audioAllowed = true;
       restAudio();
     }, () => {});
+  }
+
+  // A promise for what an audio call gives back: old WebKit's resume and suspend give none.
+  function settled(result) {
+    return result && result.then ? result : Promise.resolve();
   }
 
   // Suspends the context once no tone has played for kAudioRestMs.
   function restAudio() {
     clearTimeout(audioRestTimer);
     audioRestTimer = setTimeout(() => {
-      if (tonesPlaying === 0 && audio.state === 'running') audio.suspend().catch(() => {});
+      if (tonesPlaying === 0 && audio.state === 'running') {
+        settled(audio.suspend()).catch(() => {});
+      }
     }, kAudioRestMs);
   }
 
@@ -131,11 +141,12 @@ var Page = (() => {
     if (toneSamples === null || toneSamples.length === 0) return;
     if (toneBuffer === null) {
       toneBuffer = audio.createBuffer(1, toneSamples.length, toneRateHz);
-      toneBuffer.copyToChannel(toneSamples, 0);
+      // (WebKit before Safari 14.1 has no copyToChannel; getChannelData is everywhere.)
+      toneBuffer.getChannelData(0).set(toneSamples);
     }
     clearTimeout(audioRestTimer);
-    // A suspended context holds the tone from its start until it runs again, a few ms on.
-    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    // A resting context holds the tone from its start until it runs again, a few ms on.
+    if (audio.state !== 'running') settled(audio.resume()).catch(() => {});
     const source = audio.createBufferSource();
     source.buffer = toneBuffer;
     source.connect(audio.destination);
@@ -198,6 +209,28 @@ var Page = (() => {
     window.focus();
   }
 
+  // The bytes of `response`'s body, read to their end; `watch` hears of each chunk that arrives.
+  async function readWhole(response, watch) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const chunk = await reader.read();
+      if (chunk.done) break;
+      watch();
+      chunks.push(chunk.value);
+      length += chunk.value.length;
+    }
+    const bytes = new Uint8Array(length);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return bytes;
+  }
+
   // Fetches and compiles the program's WebAssembly, watching that its bytes keep coming: a
   // connection that stalls for kStallMs is given up. Resolves to the instance and module; every
   // failure goes to the fault dialog, and the promise then resolves to null.
@@ -218,6 +251,11 @@ var Page = (() => {
           await fetch('factor-drill.wasm', {credentials: 'same-origin', signal: controller.signal});
       if (!response.ok) throw new Error(`factor-drill.wasm: HTTP status ${response.status}`);
       watch();
+      if (typeof WebAssembly.instantiateStreaming !== 'function' ||
+          typeof TransformStream !== 'function') {
+        // WebKit before Safari 15 compiles only whole bytes: read to the end, then compile.
+        return await WebAssembly.instantiate(await readWhole(response, watch), imports);
+      }
       const body = response.body.pipeThrough(new TransformStream({
         transform(chunk, stream) {
           watch();
@@ -246,7 +284,8 @@ var Page = (() => {
     if (event.repeat) return;
     push(kKey, text);
   });
-  window.addEventListener('pointerup', unlockAudio);
+  // WebKit on an iPad lets sound start at the end of a touch or at a click, not at its start.
+  for (const type of ['pointerup', 'touchend', 'click']) window.addEventListener(type, unlockAudio);
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
     takeFocus();

@@ -5,6 +5,8 @@ import {after, before, describe, test} from 'node:test';
 
 import {
   canvasPixels,
+  keyboardName,
+  kRun,
   launch,
   replayWaits,
   rgbHash,
@@ -13,25 +15,6 @@ import {
   waitForScreen,
   withSite,
 } from './lib.mjs';
-
-// A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
-// Each step is one key as the replay tool names it and how a learner without a keyboard gives
-// it: a button of the row below the screen, or a tap on the screen itself (Enter).
-const kRun = [
-  {key: '1', touch: {button: '1'}},
-  {key: '2', touch: {button: '2'}},
-  {key: '{Enter}', touch: {button: '決定'}},
-  {key: '{Enter}', touch: {canvas: true}},
-  {key: '{Enter}', touch: {button: '次へ'}},
-  {key: '{Enter}', touch: {canvas: true}},
-  {key: '{Enter}', touch: {button: '次へ'}},
-  {key: '1', touch: {button: '1'}},
-];
-
-// Playwright's names of the replay tool's keys.
-function keyboardName(key) {
-  return {'{Enter}': 'Enter', '{BS}': 'Backspace', '{Esc}': 'Escape'}[key] || key;
-}
 
 let browser;
 before(async () => {
