@@ -38,17 +38,22 @@ async function withTab(engine, dir, viewport, body, {query = '', serveOptions} =
   }
 }
 
-// The selector of the button labelled `label` in the row of the wait in progress.
+// The selector of the button labelled `label` that the pad shows now (the row of the wait in
+// progress; at the continue prompt the tally's row): the button is marked for the selector.
 async function buttonSelector(tab, label) {
-  const selector = await tab.evaluate(`(() => {
-    const wait = document.getElementById('pad').dataset.wait;
-    const buttons = [...document.querySelectorAll('#pad > .row[data-for="' + wait + '"] > button')];
-    const index = buttons.findIndex((b) => b.textContent === ${JSON.stringify(label)});
-    return index < 0 ? null :
-        '#pad > .row[data-for="' + wait + '"] > button:nth-child(' + (index + 1) + ')';
+  const found = await tab.evaluate(`(() => {
+    for (const b of document.querySelectorAll('#pad button[data-tap]')) delete b.dataset.tap;
+    const button = [...document.querySelectorAll('#pad button')].find((b) => {
+      const box = b.getBoundingClientRect();
+      return b.textContent === ${JSON.stringify(label)} && box.width > 0 && box.height > 0 &&
+          getComputedStyle(b).visibility === 'visible';
+    });
+    if (!button) return false;
+    button.dataset.tap = '';
+    return true;
   })()`);
-  if (!selector) throw new Error(`${tab.engine}: no button "${label}" in the row shown`);
-  return selector;
+  if (!found) throw new Error(`${tab.engine}: no button "${label}" shown`);
+  return '#pad button[data-tap]';
 }
 
 const kVisibleButtons = `[...document.querySelectorAll('#pad button')]
