@@ -9,6 +9,7 @@ import {runKeys} from './exercises.mjs';
 import {
   fixedClockContext,
   kClockS,
+  keyboardName,
   launch,
   replayWaits,
   serve,
@@ -25,10 +26,6 @@ after(async () => {
   await browser?.close();
 });
 
-// Playwright's names of the replay tool's keys.
-function keyboardName(key) {
-  return {'{Enter}': 'Enter'}[key] || key;
-}
 
 // Presses `keys` on `page`, checking each wait's screen against `waits` from `first` on.
 async function pressThrough(page, keys, waits, first, label) {
