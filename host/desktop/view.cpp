@@ -159,6 +159,19 @@ Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t
   return Rect{place.x + dx0, place.y + dy0, dx1 - dx0, dy1 - dy0};
 }
 
+// Writes picture pixels x0 to x1 of `row`, each as `Scale` output pixels of its colour, from
+// `out` on. With the scale known to the compiler each pixel is `Scale` plain stores, not a call:
+// at 2x a new board is 640,000 of them.
+template <int Scale>
+void widen_row(const std::uint8_t* row, int x0, int x1, const std::array<std::uint32_t, 16>& colors,
+               std::uint32_t* out) {
+  for (int x = x0; x < x1; ++x) {
+    const std::uint32_t color = colors[row[x] & 15u];
+    for (int k = 0; k < Scale; ++k) out[k] = color;
+    out += Scale;
+  }
+}
+
 }  // namespace
 
 Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
@@ -256,19 +269,34 @@ Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 1
                                          Rect{x0, y0, x1 - x0, y1 - y0});
     return bars ? Rect{0, 0, out_w, out_h} : written;
   }
-  // Whole scale: each picture pixel becomes a scale x scale block. One output row is made and
-  // copied to the block's other rows.
+  // Whole scale: each picture pixel becomes a scale x scale block. Each output row is written
+  // from the picture's row, which is cheaper than copying the block's first row: the output is
+  // only written, never read back.
   std::array<std::uint32_t, 16> colors{};
   for (std::size_t i = 0; i < palette.size(); ++i) colors[i] = pack_rgb(format, palette[i]);
   const int out_x0 = place.x + x0 * scale;
   const int span_px = (x1 - x0) * scale;
   for (int y = y0; y < y1; ++y) {
-    std::uint32_t* first = row_of(place.y + y * scale) + out_x0;
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kW;
-    for (int x = x0; x < x1; ++x)
-      std::fill_n(first + (x - x0) * scale, scale, colors[row[x] & 15u]);
-    for (int k = 1; k < scale; ++k) {
-      std::copy_n(first, span_px, row_of(place.y + y * scale + k) + out_x0);
+    for (int k = 0; k < scale; ++k) {
+      std::uint32_t* out = row_of(place.y + y * scale + k) + out_x0;
+      switch (scale) {
+        case 1:
+          widen_row<1>(row, x0, x1, colors, out);
+          break;
+        case 2:
+          widen_row<2>(row, x0, x1, colors, out);
+          break;
+        case 3:
+          widen_row<3>(row, x0, x1, colors, out);
+          break;
+        case 4:
+          widen_row<4>(row, x0, x1, colors, out);
+          break;
+        default:
+          for (int x = x0; x < x1; ++x)
+            std::fill_n(out + (x - x0) * scale, scale, colors[row[x] & 15u]);
+      }
     }
   }
   if (bars) return Rect{0, 0, out_w, out_h};

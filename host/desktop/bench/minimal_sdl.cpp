@@ -1,7 +1,9 @@
 // The start-up yardstick: the least an SDL2 program does to show something, a window of the
 // given size with one black frame presented, then waiting until it is closed. The frame goes
-// through SDL's renderer, or straight into the window's pixels as factor-drill does.
-//   usage: minimal-sdl WIDTH HEIGHT [renderer|surface]
+// through SDL's renderer, or straight into the window's pixels as factor-drill does. With
+// "redraw" it is the key-to-pixels yardstick too: each key press fills the whole window's pixels
+// with a new colour and presents the whole window.
+//   usage: minimal-sdl WIDTH HEIGHT [renderer|surface|redraw]
 #include <SDL.h>
 
 #include <cstdlib>
@@ -10,7 +12,8 @@
 int main(int argc, char* argv[]) {
   const int width = argc > 2 ? std::atoi(argv[1]) : 640;
   const int height = argc > 2 ? std::atoi(argv[2]) : 500;
-  const bool surface_only = argc > 3 && std::strcmp(argv[3], "surface") == 0;
+  const bool redraw = argc > 3 && std::strcmp(argv[3], "redraw") == 0;
+  const bool surface_only = redraw || (argc > 3 && std::strcmp(argv[3], "surface") == 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, SDL_WINDOW_RESIZABLE);
@@ -28,7 +31,14 @@ int main(int argc, char* argv[]) {
     SDL_RenderPresent(renderer);
   }
   SDL_Event event;
+  Uint8 shade = 0;
   while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+    if (!redraw || event.type != SDL_KEYDOWN) continue;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return 1;
+    shade = static_cast<Uint8>(shade + 40);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, shade, 0, 0));
+    SDL_UpdateWindowSurface(window);
   }
   SDL_Quit();
   return 0;
