@@ -60,8 +60,7 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
 }
 
 extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout_ms) {
-  const int returned =
-      real<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout")(event, timeout_ms);
+  const int returned = real<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout")(event, timeout_ms);
   saw(returned, event);
   return returned;
 }
