@@ -27,12 +27,21 @@ var Page = (() => {
     ArrowUp: '\x1e',
     ArrowDown: '\x1f',
   };
+  // Keys read by their place on the keyboard (event.code), as the desktop reads them.
+  const kKeysByPlace = {
+    NumpadDecimal: '.', NumpadAdd: '+', NumpadSubtract: '-', NumpadMultiply: '*',
+    NumpadDivide: '/',
+  };
+  for (let d = 0; d <= 9; ++d) {
+    kKeysByPlace[`Digit${d}`] = String(d);
+    kKeysByPlace[`Numpad${d}`] = String(d);
+  }
   // Waits as web_host.cpp numbers them, by the names the button rows carry.
   const kWaitNames = {1: 'key', 2: 'line'};
   // The buttons of each wait's row: [label, key (a name of kKeyTexts or the character itself),
   // name for assistive technology when the label is a symbol].
   const kPadKeys = {
-    key: [['1', '1'], ['2', '2'], ['3', '3'], ['4', '4'], ['9', '9'], ['次へ', 'Enter']],
+    // (The key row's buttons are the drill's offer, made by pad.js.)
     line: [
       ...Array.from('1234567890.-', (c) => [c, c]), ['←', 'Backspace', '一字消す'],
       ['決定', 'Enter']
@@ -76,6 +85,9 @@ var Page = (() => {
   function keyText(event) {
     // Shortcuts with modifiers, function keys and input-method composition stay the browser's.
     if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return null;
+    // Digits and the numeric keypad by the key's place, whatever the layout or Num Lock say.
+    const placed = kKeysByPlace[event.code];
+    if (placed !== undefined) return placed;
     const named = kKeyTexts[event.key];
     if (named !== undefined) return named;
     const k = event.key;
@@ -114,22 +126,6 @@ var Page = (() => {
     tone.stop(startS + lengthS);
   }
 
-  function fit() {
-    // The largest size that leaves room for the buttons, in whole device pixels per screen pixel
-    // when that costs little of the size, else in a fractional factor.
-    const marginPx = 8;
-    const availableWidthPx = Math.max(1, window.innerWidth - 2 * marginPx);
-    const availableHeightPx = Math.max(1, window.innerHeight - pad.offsetHeight - 2 * marginPx);
-    let scale = Math.min(availableWidthPx / kScreenWidthPx, availableHeightPx / kScreenHeightPx);
-    const ratio = window.devicePixelRatio || 1;
-    const deviceScale = scale * ratio;
-    if (deviceScale >= 1 && Math.floor(deviceScale) / deviceScale >= 0.85) {
-      scale = Math.floor(deviceScale) / ratio;
-    }
-    canvas.style.width = `${kScreenWidthPx * scale}px`;
-    canvas.style.height = `${kScreenHeightPx * scale}px`;
-  }
-
   // (No destructuring in loops here: Debian's emcc minifier drops it.)
   function makeButtons() {
     for (const wait of Object.keys(kPadKeys)) {
@@ -160,8 +156,11 @@ var Page = (() => {
 
   window.addEventListener('keydown', (event) => {
     unlockAudio();
-    // After the end, keys belong to the page again (the dialog's OK, the button "もう一度").
-    if (ended) return;
+    // After the end, keys belong to the page again (the dialog's OK, the button "もう一度"), and
+    // so they do in the page's own controls.
+    if (ended || (event.target instanceof Element && event.target.closest('[data-own-keys]'))) {
+      return;
+    }
     const text = keyText(event);
     if (text === null) return;
     event.preventDefault();
@@ -202,8 +201,6 @@ var Page = (() => {
   document.getElementById('again').addEventListener('click', () => location.reload());
   faultDialog.addEventListener('close', () => document.getElementById('again').focus());
   makeButtons();
-  window.addEventListener('resize', fit);
-  fit();
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
@@ -221,10 +218,12 @@ var Page = (() => {
             new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, bytes), widthPx, heightPx);
       }
       context.putImageData(image, 0, 0, 0, firstRow, widthPx, rowCount);
+      Fit.repaint();
       const nowMs = performance.now();
       if (firstFramePending) {
         firstFramePending = false;
         performance.mark('first-frame');
+        Loading.done();
       }
       if (keyTimeMs !== null) {
         keyToFrameMs.push(nowMs - keyTimeMs);
@@ -283,7 +282,7 @@ var Page = (() => {
     beep() {
       // Before the first key or tap there is no sound to be had: the beep is skipped. The tone is
       // made once the drill has put its next frame on the canvas, not before.
-      if (audio === null || audio.state !== 'running') return;
+      if (audio === null || audio.state !== 'running' || Tools.muted()) return;
       queueMicrotask(playTone);
     },
 

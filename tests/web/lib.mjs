@@ -27,15 +27,17 @@ export const kClockS = 43210;
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`. stop()
-// closes every connection, as a cut network would.
-export async function serve(dir, {missing = []} = {}) {
+// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing` and
+// answering the names in `delayedMs` that many milliseconds late. stop() closes every connection,
+// as a cut network would.
+export async function serve(dir, {missing = [], delayedMs = {}} = {}) {
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -45,12 +47,21 @@ export async function serve(dir, {missing = []} = {}) {
       response.writeHead(404).end();
       return;
     }
+    const delayMs = delayedMs[path.basename(file)] || 0;
+    if (delayMs > 0) {
+      setTimeout(() => send(file, response), delayMs);
+    } else {
+      send(file, response);
+    }
+  });
+  const send = (file, response) => {
     response.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
+      'Content-Length': fs.statSync(file).size,
     });
     fs.createReadStream(file).pipe(response);
-  });
+  };
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
@@ -65,9 +76,10 @@ export async function serve(dir, {missing = []} = {}) {
   };
 }
 
-// Debian's Chromium, headless. Its sandbox cannot start as root, the only case that drops it.
-export function launch() {
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+// Debian's Chromium, headless, with `extraArgs` on its command line. Its sandbox cannot start as
+// root, the only case that drops it.
+export function launch(extraArgs = []) {
+  const args = [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs];
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
@@ -93,6 +105,9 @@ export async function fixedClockContext(browser, options = {}) {
 
 // Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
 // window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
+// Besides the context's options: `serveOptions` for serve(), `urlHost` a host name to open the
+// site by instead of 127.0.0.1 (which the browser must map to it), and `beforeGoto(page)` to run
+// before the page is opened.
 export async function withSite(browser, dir, options, body) {
   const site = await openSite(browser, dir, options);
   try {
@@ -102,7 +117,7 @@ export async function withSite(browser, dir, options, body) {
   }
 }
 
-async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
+async function openSite(browser, dir, {serveOptions, urlHost, beforeGoto, ...contextOptions} = {}) {
   const server = await serve(dir, serveOptions);
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
@@ -116,7 +131,8 @@ async function openSite(browser, dir, {serveOptions, ...contextOptions} = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url);
+  if (beforeGoto) await beforeGoto(page);
+  await page.goto(urlHost ? server.url.replace('127.0.0.1', urlHost) : server.url);
   return {
     server,
     context,
@@ -140,15 +156,16 @@ export function rgbHash(rgba) {
   return hash >>> 0;
 }
 
-// The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels and
-// the number of beeps so far.
+// The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels, the
+// number of beeps so far, the mode ("key" or "line"), the keys offered at a key wait ("any" or
+// [{key, meaning}]) and the screen in words, a string for each line.
 export function replayWaits(keys) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
   try {
     let output;
     try {
       output = execFileSync(
-          replayTool, ['--clock', String(kClockS), '--png', dir, ...keys],
+          replayTool, ['--clock', String(kClockS), '--reading', '--png', dir, ...keys],
           {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
@@ -164,6 +181,9 @@ export function replayWaits(keys) {
                                        dir, `wait-${String(wait.wait).padStart(4, '0')}.png`)))
                                    .data,
                        beeps: wait.beeps,
+                       mode: wait.mode,
+                       keys: wait.keys,
+                       reading: wait.reading,
                      }));
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
