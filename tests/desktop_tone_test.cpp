@@ -1,10 +1,11 @@
 // The beep's samples: length, a soft level, a fade at both ends and the pitch.
-#include "host/desktop/tone.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "host/desktop/tone.h"
+#include "runtime/tone.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ TEST(DesktopTone, IsAShortSoftToneThatFadesInAndOut) {
     }
     int peak = 0;
     for (const std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_LE(peak, static_cast<int>(32767 * desktop::kToneLevel) + 1);
-    EXPECT_GE(peak, static_cast<int>(32767 * desktop::kToneLevel * 0.95));
+    EXPECT_LE(peak, static_cast<int>(32767 * rt::kToneLevel) + 1);
+    EXPECT_GE(peak, static_cast<int>(32767 * rt::kToneLevel * 0.95));
     // 880 Hz for a tenth of a second: 88 cycles, two sign changes each.
     int changes = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {

@@ -23,3 +23,9 @@ FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
   node --test run.test.mjs page.test.mjs
+
+# The page against broken deploys and stalled networks, inside other sites' frames and under a
+# strict Content-Security-Policy (the tests stamp a second build's service worker with cmake).
+FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
+FACTOR_DRILL_SITE="$root/build/web/site" \
+  node --test deploy.test.mjs frame.test.mjs

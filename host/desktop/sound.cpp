@@ -3,6 +3,7 @@
 #include "host/desktop/sound.h"
 
 #include "host/desktop/tone.h"
+#include "runtime/tone.h"
 
 namespace desktop {
 namespace {
@@ -11,7 +12,7 @@ constexpr int kWantedRateHz = 48000;
 constexpr Uint16 kBufferSamples = 1024;
 // How long the device stays open after a beep is queued: the tone, the device's own buffers
 // (about 20 ms at 48 kHz each) and some slack.
-constexpr std::uint64_t kOpenAfterBeepMs = kToneDurationMs + 400;
+constexpr std::uint64_t kOpenAfterBeepMs = rt::kToneDurationMs + 400;
 
 }  // namespace
 
@@ -68,7 +69,7 @@ void Sound::beep(std::uint64_t now_ms) {
 void Sound::update(std::uint64_t now_ms) {
   if (device_ == 0 || now_ms < close_at_ms_) return;
   if (SDL_GetQueuedAudioSize(device_) > 0) {
-    close_at_ms_ = now_ms + kToneDurationMs;
+    close_at_ms_ = now_ms + rt::kToneDurationMs;
     return;
   }
   close();

@@ -1,18 +1,26 @@
-// Sizes the drill's screen to the room the pad leaves it: in whole device pixels per screen pixel
-// where that costs little of the size, else by the fraction, drawn sharp. The room is measured on
-// #frame, whose size the canvas cannot change, so nothing the canvas does widens the page.
-// Emscripten puts this file ahead of page.js and its own code, in the same script.
+// Sizes the drill's screen to the room the pad and the tools leave it: in whole device pixels per
+// screen pixel where that costs little of the size, else by the fraction, drawn sharp. The room
+// is measured on #frame, whose size the canvas cannot change (page.css), so nothing the canvas
+// does widens the page. Browser zoom never shrinks the screen in device pixels: zoomed in, the
+// screen keeps the size it had at 100 % and the page scrolls to the larger buttons.
+// A static script, run before boot.js and the program, so the box is right from the first paint.
 
 var Fit = (() => {
   'use strict';
 
   const kScreenWidthPx = 640;
   const kScreenHeightPx = 500;
-  // A whole scale is taken when it keeps at least this share of the fractional one.
+  // A whole scale is taken when it keeps at least this share of the fractional one: at 1.9
+  // device pixels per screen pixel, 1 keeps only 53 % and is refused; at 2.2, 2 keeps 91 %.
   const kWholeScaleShare = 0.85;
+  // Zoom factors this close to 1 are rounding (window borders), not zoom.
+  const kLeastZoom = 1.05;
 
   const canvas = document.getElementById('screen');
   const frame = document.getElementById('frame');
+  const tools = document.getElementById('tools');
+  const pad = document.getElementById('pad');
+  const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
   // The picture at the next whole scale, which the browser reduces smoothly to the fractional
   // size: nearest neighbour alone would make some strokes a device pixel thicker than others.
   const sharp = document.createElement('canvas');
@@ -30,10 +38,36 @@ var Fit = (() => {
     sharpContext.drawImage(canvas, 0, 0, sharp.width, sharp.height);
   }
 
+  // The browser's zoom: the window keeps its size in screen pixels (outerWidth) while the page's
+  // width in CSS pixels shrinks by the zoom. 1 in a frame, whose outer window is another page's.
+  function zoom() {
+    if (window.self !== window.top || !(window.outerWidth > 0)) return 1;
+    const factor = window.outerWidth / document.documentElement.clientWidth;
+    return factor >= kLeastZoom ? factor : 1;
+  }
+
+  // The room for the screen in CSS pixels. Zoomed in by z, the pad and the tools take z times
+  // the device pixels they took at 100 %: the screen gets the room it would have there, which
+  // is more than the viewport leaves it (the page then scrolls).
+  function room(z) {
+    const marginPx = 16;
+    if (z === 1 || besideQuery.matches) {
+      document.body.classList.remove('zoomed');
+      frame.style.removeProperty('height');
+      return {widthPx: frame.clientWidth, heightPx: frame.clientHeight};
+    }
+    const viewWidthPx = document.documentElement.clientWidth;
+    const viewHeightPx = window.innerHeight;
+    const otherHeightPx = tools.offsetHeight + pad.offsetHeight + marginPx;
+    const widthPx = viewWidthPx - marginPx;
+    const heightPx = Math.max(viewHeightPx - otherHeightPx / z, viewHeightPx - otherHeightPx);
+    document.body.classList.add('zoomed');
+    return {widthPx, heightPx};
+  }
+
   function fit() {
-    const roomWidthPx = Math.max(1, frame.clientWidth);
-    const roomHeightPx = Math.max(1, frame.clientHeight);
-    let scale = Math.min(roomWidthPx / kScreenWidthPx, roomHeightPx / kScreenHeightPx);
+    const space = room(zoom());
+    let scale = Math.max(0.01, Math.min(space.widthPx / kScreenWidthPx, space.heightPx / kScreenHeightPx));
     const ratio = window.devicePixelRatio || 1;
     const deviceScale = scale * ratio;
     const whole = Math.floor(deviceScale);
@@ -43,6 +77,7 @@ var Fit = (() => {
     const heightPx = kScreenHeightPx * scale;
     canvas.style.width = `${widthPx}px`;
     canvas.style.height = `${heightPx}px`;
+    if (document.body.classList.contains('zoomed')) frame.style.height = `${heightPx}px`;
     document.body.classList.toggle('fractional', fractional);
     if (fractional) {
       const factor = Math.max(1, Math.ceil(deviceScale));
@@ -59,12 +94,14 @@ var Fit = (() => {
   }
 
   // Any change of the room: a resize, a rotation, browser zoom, the pad's size.
-  if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(frame);
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(() => fit()).observe(frame);
+    new ResizeObserver(() => fit()).observe(pad);
+  }
   window.addEventListener('resize', fit);
   fit();
 
   return {
-    fit,
     // The canvas has new pixels: the sharp copy follows at the next animation frame.
     repaint() {
       if (!fractional || repaintPending) return;

@@ -1,17 +1,14 @@
-// The screen in words for screen readers: a visually hidden live region with a line for each line
-// that the screen shows, in reading order (web_host.cpp sends them at each wait). Only lines that
-// changed are rewritten, so that a reader announces what is new, not the whole screen again.
+// The screen in words for screen readers: the visually hidden live region #reading (polite), a
+// paragraph for each line that the screen shows, in reading order, as the runtime works it out
+// from what it drew (rt::read_screen; web_host.cpp sends the lines at each wait). Only lines that
+// changed are rewritten, so that a reader announces what is new, not the whole screen again: at
+// the answer, "解答は、次の２数です。" and the two numbers, not the exercise once more.
 // Emscripten puts this file ahead of page.js and its own code, in the same script.
 
 var Mirror = (() => {
   'use strict';
 
-  const region = document.createElement('div');
-  region.id = 'reading';
-  region.className = 'visually-hidden';
-  region.setAttribute('aria-live', 'polite');
-  document.body.append(region);
-  document.getElementById('screen').setAttribute('aria-describedby', 'reading');
+  const region = document.getElementById('reading');
 
   return {
     // `text`: the screen's lines, each ending in a line break.

@@ -1,7 +1,7 @@
 // The row of buttons at a key wait: exactly the keys the drill offers there, each labelled with
 // what it does ("1 終了", "9 メニュー"), or "次へ" where any key goes on. page.js turns a press
 // of any pad button into the key named by its data-key.
-// Emscripten puts this file ahead of page.js and its own code, in the same script.
+// Emscripten puts this file ahead of mirror.js, page.js and its own code, in the same script.
 
 var Pad = (() => {
   'use strict';

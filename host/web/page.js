@@ -1,13 +1,14 @@
-// The page around the drill: the canvas, the keyboard, the on-screen buttons, the beep, and the
-// views of the end and of a fault. The C++ host (web_host.cpp) calls into Page; the drill itself
-// knows nothing of the page and the page knows only whether a key or a typed line is awaited.
-// Emscripten puts this file ahead of its own code, in the same script.
+// The page around the drill: the canvas, the keyboard, the on-screen buttons, the beep, the
+// program's download and the views of the end and of a fault. The C++ host (web_host.cpp) calls
+// into Page, and hands it at start the key table and the beep's samples from the runtime; at each
+// wait it tells Pad the keys the drill offers and Mirror the screen in words. The drill itself
+// knows nothing of the page. Emscripten puts this file, after pad.js and mirror.js, ahead of its
+// own code, in the same script; the static scripts loaded before it size the screen (Fit), show
+// the loading view (Loading), keep the sound switch (Tools) and show the faults (Boot).
 
 var Page = (() => {
   'use strict';
 
-  const kScreenWidthPx = 640;
-  const kScreenHeightPx = 500;
   // Keys past this many unread are dropped; the runtime's own queue holds fewer still.
   const kMaxQueuedEvents = 32;
   // The longest a waiting drill goes without a look at the event queue.
@@ -17,31 +18,32 @@ var Page = (() => {
   const kText = 2;
   // Pasted text longer than this is cut; the line input takes 12 characters anyway.
   const kMaxPastedChars = 24;
-  // Key texts of the keys that are not printable characters, as on the desktop.
-  const kKeyTexts = {
-    Enter: '\r',
-    Backspace: '\b',
-    Escape: '\x1b',
-    ArrowRight: '\x1c',
-    ArrowLeft: '\x1d',
-    ArrowUp: '\x1e',
-    ArrowDown: '\x1f',
-  };
-  // Keys read by their place on the keyboard (event.code), as the desktop reads them.
-  const kKeysByPlace = {
+  // The program's WebAssembly is refused as stalled when no byte of it arrives for this long.
+  const kStallMs = 10000;
+  // Key texts of the keys that are not printable characters, by the browser's key names, as the
+  // C++ host hands them over at start (Page.addKey).
+  const keyTexts = new Map();
+  // Keys read by their place on the keyboard (KeyboardEvent.code), as the desktop reads them: the
+  // keypad whatever Num Lock says (with it off, the keypad's 1 is "End"), and at a key wait the
+  // main row's digits whatever the layout (AZERTY's unshifted 1 is "&"). A typed line takes the
+  // main row's characters as the layout gives them, as the desktop's typed text does.
+  const kKeypadKeys = {
     NumpadDecimal: '.', NumpadAdd: '+', NumpadSubtract: '-', NumpadMultiply: '*',
     NumpadDivide: '/',
   };
+  const kDigitKeys = {};
   for (let d = 0; d <= 9; ++d) {
-    kKeysByPlace[`Digit${d}`] = String(d);
-    kKeysByPlace[`Numpad${d}`] = String(d);
+    kKeypadKeys[`Numpad${d}`] = String(d);
+    kDigitKeys[`Digit${d}`] = String(d);
   }
+  // Keys that the page's own controls (data-own-keys) keep: activating and leaving them.
+  const kControlKeys = new Set(['Enter', ' ', 'Tab', 'Escape']);
   // Waits as web_host.cpp numbers them, by the names the button rows carry.
   const kWaitNames = {1: 'key', 2: 'line'};
-  // The buttons of each wait's row: [label, key (a name of kKeyTexts or the character itself),
-  // name for assistive technology when the label is a symbol].
+  // The buttons of the line row: [label, key (a name of keyTexts or the character itself), name
+  // for assistive technology when the label is a symbol]. The key row's are the drill's offer
+  // (pad.js).
   const kPadKeys = {
-    // (The key row's buttons are the drill's offer, made by pad.js.)
     line: [
       ...Array.from('1234567890.-', (c) => [c, c]), ['←', 'Backspace', '一字消す'],
       ['決定', 'Enter']
@@ -57,6 +59,11 @@ var Page = (() => {
   let ended = false;
   let image = null;
   let audio = null;
+  // The beep as the C++ host hands it over (samples from -1 to 1, and their rate), and as a
+  // buffer of the audio context once there is one.
+  let toneSamples = null;
+  let toneRateHz = 0;
+  let toneBuffer = null;
   let firstFramePending = true;
   // When the oldest key that has not yet shown its effect arrived (performance.now() ms).
   let keyTimeMs = null;
@@ -74,8 +81,10 @@ var Page = (() => {
     for (const resume of waiters) resume();
   };
 
+  // Queues a key or typed text; a named key whose text has not come from the C++ host yet (the
+  // program is still loading) is dropped.
   function push(kind, text) {
-    if (ended || events.length >= kMaxQueuedEvents) return;
+    if (text === undefined || ended || events.length >= kMaxQueuedEvents) return;
     events.push({kind, text});
     if (keyTimeMs === null) keyTimeMs = performance.now();
     if (wake) wake();
@@ -85,10 +94,11 @@ var Page = (() => {
   function keyText(event) {
     // Shortcuts with modifiers, function keys and input-method composition stay the browser's.
     if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return null;
-    // Digits and the numeric keypad by the key's place, whatever the layout or Num Lock say.
-    const placed = kKeysByPlace[event.code];
-    if (placed !== undefined) return placed;
-    const named = kKeyTexts[event.key];
+    const keypad = kKeypadKeys[event.code];
+    if (keypad !== undefined) return keypad;
+    const digit = kDigitKeys[event.code];
+    if (digit !== undefined && pad.dataset.wait !== 'line') return digit;
+    const named = keyTexts.get(event.key);
     if (named !== undefined) return named;
     const k = event.key;
     if (k.length === 1 && k >= ' ' && k <= '~') return k;
@@ -109,21 +119,17 @@ var Page = (() => {
     if (audio.state === 'suspended') audio.resume().catch(() => {});
   }
 
-  // About 100 ms of a soft square wave at low volume, with short ramps so that it does not click.
+  // The runtime's tone, the same samples that the desktop plays.
   function playTone() {
-    const startS = audio.currentTime;
-    const lengthS = 0.1;
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 880;
-    gain.gain.setValueAtTime(0, startS);
-    gain.gain.linearRampToValueAtTime(0.04, startS + 0.005);
-    gain.gain.setValueAtTime(0.04, startS + lengthS - 0.02);
-    gain.gain.linearRampToValueAtTime(0, startS + lengthS);
-    tone.connect(gain).connect(audio.destination);
-    tone.start(startS);
-    tone.stop(startS + lengthS);
+    if (toneSamples === null || toneSamples.length === 0) return;
+    if (toneBuffer === null) {
+      toneBuffer = audio.createBuffer(1, toneSamples.length, toneRateHz);
+      toneBuffer.copyToChannel(toneSamples, 0);
+    }
+    const source = audio.createBufferSource();
+    source.buffer = toneBuffer;
+    source.connect(audio.destination);
+    source.start();
   }
 
   // (No destructuring in loops here: Debian's emcc minifier drops it.)
@@ -151,16 +157,67 @@ var Page = (() => {
 
   function buttonText(button) {
     const name = button.dataset.key;
-    return kKeyTexts[name] !== undefined ? kKeyTexts[name] : name;
+    return name.length === 1 ? name : keyTexts.get(name);
+  }
+
+  // A tap or click on the page takes the keyboard focus, which in a frame (a learning platform's
+  // page around this one) stays with the outer page otherwise: keys typed next reach the drill.
+  function takeFocus() {
+    if (document.hasFocus()) return;
+    window.focus();
+  }
+
+  // Fetches and compiles the program's WebAssembly, watching that its bytes keep coming: a
+  // connection that stalls for kStallMs is given up. Resolves to the instance and module; every
+  // failure goes to the fault dialog, and the promise then resolves to null.
+  async function loadProgram(imports) {
+    const controller = new AbortController();
+    let stalled = false;
+    let timer = 0;
+    const watch = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        stalled = true;
+        controller.abort();
+      }, kStallMs);
+    };
+    watch();
+    try {
+      const response =
+          await fetch('factor-drill.wasm', {credentials: 'same-origin', signal: controller.signal});
+      if (!response.ok) throw new Error(`factor-drill.wasm: HTTP status ${response.status}`);
+      watch();
+      // The size on the wire, which is the file's unless the server compressed it.
+      const encoded = (response.headers.get('Content-Encoding') || 'identity') !== 'identity';
+      const totalBytes = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+      let loadedBytes = 0;
+      Loading.progress(0, totalBytes);
+      const body = response.body.pipeThrough(new TransformStream({
+        transform(chunk, stream) {
+          watch();
+          loadedBytes += chunk.byteLength;
+          Loading.progress(loadedBytes, totalBytes);
+          stream.enqueue(chunk);
+        },
+      }));
+      // Compiled as it arrives, whatever type the server gave it.
+      return await WebAssembly.instantiateStreaming(
+          new Response(body, {headers: {'Content-Type': 'application/wasm'}}), imports);
+    } catch (error) {
+      Boot.fail(stalled ? 'stall' : 'load', stalled ? 'factor-drill.wasm stalled' : String(error));
+      return null;
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   window.addEventListener('keydown', (event) => {
     unlockAudio();
     // After the end, keys belong to the page again (the dialog's OK, the button "もう一度"), and
-    // so they do in the page's own controls.
-    if (ended || (event.target instanceof Element && event.target.closest('[data-own-keys]'))) {
-      return;
-    }
+    // so do the keys that work the page's own controls.
+    if (ended) return;
+    const control = event.target instanceof Element && event.target.closest('[data-own-keys]');
+    if (control && kControlKeys.has(event.key)) return;
     const text = keyText(event);
     if (text === null) return;
     event.preventDefault();
@@ -171,12 +228,14 @@ var Page = (() => {
   window.addEventListener('pointerup', unlockAudio);
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
+    takeFocus();
     if (event.button !== 0) return;
     event.preventDefault();
-    push(kKey, kKeyTexts.Enter);
+    push(kKey, keyTexts.get('Enter'));
   });
   pad.addEventListener('pointerdown', (event) => {
     unlockAudio();
+    takeFocus();
     const button = event.target.closest('button[data-key]');
     if (!button || event.button !== 0) return;
     event.preventDefault();
@@ -198,17 +257,30 @@ var Page = (() => {
   for (const element of [canvas, pad]) {
     element.addEventListener('contextmenu', (event) => event.preventDefault());
   }
-  document.getElementById('again').addEventListener('click', () => location.reload());
   faultDialog.addEventListener('close', () => document.getElementById('again').focus());
   makeButtons();
 
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    });
-  }
+  // Emscripten leaves the WebAssembly's loading to the page: it is given its imports, and waits
+  // for the instance.
+  Module.instantiateWasm = (imports, receiveInstance) => {
+    loadProgram(imports)
+        .then((result) => result && receiveInstance(result.instance, result.module))
+        .catch((error) => Boot.fail('load', String(error)));
+    return {};
+  };
+  Module.onAbort = (what) => Page.fail(what);
 
   return {
+    // Takes a key of the runtime's table: the browser's name for it and its text.
+    addKey(browserName, text) { keyTexts.set(browserName, text); },
+
+    // Takes the beep's samples (a Float32Array from -1 to 1) and their rate.
+    setTone(samples, rateHz) {
+      toneSamples = samples;
+      toneRateHz = rateHz;
+      toneBuffer = null;
+    },
+
     // Puts rows firstRow to firstRow + rowCount - 1 of the frame at `pointer` onto the canvas.
     present(pointer, widthPx, heightPx, firstRow, rowCount) {
       const bytes = widthPx * heightPx * 4;
@@ -224,6 +296,7 @@ var Page = (() => {
         firstFramePending = false;
         performance.mark('first-frame');
         Loading.done();
+        Boot.started();
       }
       if (keyTimeMs !== null) {
         keyToFrameMs.push(nowMs - keyTimeMs);
@@ -303,21 +376,16 @@ var Page = (() => {
         document.getElementById('again').focus();
         return;
       }
-      document.getElementById('fault-text').textContent = faultText;
-      if (typeof faultDialog.showModal === 'function') {
-        faultDialog.showModal();
-      } else {
-        window.alert(`${document.title}\n\n${faultText}`);
-      }
+      Boot.showFault(faultText, false);
     },
 
-    // The program could not start or went wrong below the drill (the WebAssembly failed to load,
-    // memory ran out): say so, as a fault.
+    // The program could not start or went wrong below the drill (memory ran out): say so, with
+    // the way to start afresh.
     fail(what) {
       if (ended) return;
-      this.end(1, `プログラムを続けられません。\n${what}\n`);
+      ended = true;
+      events.length = 0;
+      Boot.fail(firstFramePending ? 'load' : 'stopped', String(what));
     },
   };
 })();
-
-Module.onAbort = (what) => Page.fail(what);

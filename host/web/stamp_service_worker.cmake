@@ -1,10 +1,18 @@
-# Writes the service worker with a cache name made from the contents of the site's other files.
-#   cmake -DTEMPLATE=sw.js.in -DOUTPUT=site/sw.js -DFILES="a;b;c" -P stamp_service_worker.cmake
+# Writes the service worker with the SHA-256 of each of the site's other files, and a cache name
+# made from them all, so that it changes whenever they do.
+#   cmake -DTEMPLATE=sw.js.in -DOUTPUT=site/sw.js -DSITE=site -DFILES="a;b;c" \
+#         -P stamp_service_worker.cmake
+set(digests "")
 set(contents "")
 foreach(file IN LISTS FILES)
-  file(SHA256 ${file} one_hash)
+  file(SHA256 ${SITE}/${file} one_hash)
   string(APPEND contents "${one_hash}")
+  if(NOT digests STREQUAL "")
+    string(APPEND digests ",\n")
+  endif()
+  string(APPEND digests "  \"${file}\": \"${one_hash}\"")
 endforeach()
+set(DIGESTS "{\n${digests}\n}")
 string(SHA256 site_hash "${contents}")
 string(SUBSTRING ${site_hash} 0 16 SITE_HASH)
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

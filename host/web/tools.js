@@ -1,6 +1,7 @@
 // The page's own controls beside the drill: the sound switch, remembered on the device where the
-// browser lets the page store it, and the English legend behind "?".
-// Emscripten puts this file ahead of page.js and its own code, in the same script.
+// browser lets the page store it, and the English legend behind "?", closed at first. Their keys
+// stay theirs (data-own-keys): Space on the switch does not go to the drill.
+// A static script, run before boot.js and the program.
 
 var Tools = (() => {
   'use strict';
@@ -9,9 +10,10 @@ var Tools = (() => {
   const muteButton = document.getElementById('mute');
   const legendButton = document.getElementById('legend-button');
   const legend = document.getElementById('legend');
+  const closeButton = document.getElementById('legend-close');
 
-  // Storage may be missing or refuse (private modes, blocked cookies): the switch then lasts as
-  // long as the page.
+  // Storage may be missing or refuse (private modes, blocked cookies, a sandboxed frame): the
+  // switch then lasts as long as the page.
   function stored() {
     try {
       return window.localStorage.getItem(kMutedKey) === '1';
@@ -29,8 +31,8 @@ var Tools = (() => {
 
   let muted = stored();
   function showMuted() {
+    // The name stays "音を消す" (mute); aria-pressed says whether it is on.
     muteButton.setAttribute('aria-pressed', String(muted));
-    muteButton.setAttribute('aria-label', '音を消す');
     muteButton.textContent = muted ? '🔇' : '🔊';
   }
   muteButton.addEventListener('click', () => {
@@ -43,12 +45,15 @@ var Tools = (() => {
   function showLegend(open) {
     legend.hidden = !open;
     legendButton.setAttribute('aria-expanded', String(open));
-    if (open) {
-      document.getElementById('legend-close').focus();
-    }
+    if (open) closeButton.focus();
   }
   legendButton.addEventListener('click', () => showLegend(legend.hidden));
-  document.getElementById('legend-close').addEventListener('click', () => {
+  closeButton.addEventListener('click', () => {
+    showLegend(false);
+    legendButton.focus();
+  });
+  legend.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
     showLegend(false);
     legendButton.focus();
   });

@@ -1,5 +1,6 @@
-// The browser host's side in C++: frames in the palette's colours, the queue of page events, and
-// the Asyncify sleeps that let the drill's straight-line code wait inside a web page.
+// The browser host's side in C++: frames in the palette's colours, the queue of page events, the
+// runtime's key texts and tone handed to the page, and the Asyncify sleeps that let the drill's
+// straight-line code wait inside a web page.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
@@ -10,6 +11,7 @@
 #include "runtime/input.h"
 #include "runtime/reading.h"
 #include "runtime/screen.h"
+#include "runtime/tone.h"
 
 namespace {
 
@@ -20,12 +22,31 @@ constexpr double kYieldEveryMs = 8;
 constexpr int kWakeFallbackMs = 100;
 // Longest key or typed text taken from the page, in UTF-8 bytes with the closing NUL.
 constexpr int kEventBytes = 128;
+// The rate of the tone's samples handed to the page; the browser converts them to its own.
+constexpr int kToneRateHz = 48000;
+
+// The keys that are not printable characters, by the browser's names (KeyboardEvent.key), with
+// their texts for the runtime. The page takes these and the printable characters, no others.
+struct NamedKey {
+  const char* browser_name;
+  const char* text;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", rt::keys::kEnter},      {"Backspace", rt::keys::kBackspace},
+    {"Escape", rt::keys::kEscape},    {"Tab", rt::keys::kTab},
+    {"ArrowRight", rt::keys::kRight}, {"ArrowLeft", rt::keys::kLeft},
+    {"ArrowUp", rt::keys::kUp},       {"ArrowDown", rt::keys::kDown},
+};
 
 // The page script's Page object does the work; these are the calls into it.
 // clang-format off
 EM_JS(void, page_present,
       (const void* rgba, int width_px, int height_px, int first_row, int row_count),
       { Page.present(rgba, width_px, height_px, first_row, row_count); });
+EM_JS(void, page_add_key, (const char* browser_name, const char* text),
+      { Page.addKey(UTF8ToString(browser_name), UTF8ToString(text)); });
+EM_JS(void, page_set_tone, (const float* samples, int count, int rate_hz),
+      { Page.setTone(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate_hz); });
 EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
 EM_JS(int, page_take_event, (char* buffer, int capacity),
@@ -58,7 +79,12 @@ int wait_kind(rt::Wait wait) {
 
 namespace web {
 
-WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {}
+WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {
+  // The page's key table and beep come from the runtime's, so that both hosts share one of each.
+  for (const NamedKey& key : kNamedKeys) page_add_key(key.browser_name, key.text);
+  const std::vector<float> tone = rt::tone_samples(kToneRateHz);
+  page_set_tone(tone.data(), static_cast<int>(tone.size()), kToneRateHz);
+}
 
 bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
   if (wait == rt::Wait::none) {

@@ -34,34 +34,68 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing` and
-// answering the names in `delayedMs` that many milliseconds late. stop() closes every connection,
-// as a cut network would.
-export async function serve(dir, {missing = [], delayedMs = {}} = {}) {
+// Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`; `dir` may
+// also map URL folders to folders ({'/a/': dirA, '/b/': dirB}). `faults` breaks files by name, as
+// a broken deploy or network would: {cut: n} serves only the first n bytes (as a file copied
+// half-way), 'reset' cuts the connection half-way through, 'stall' sends half and then nothing.
+// `delayedMs` answers the names in it that many milliseconds late. `headers` are added to every
+// answer. All of these can be changed while the server runs, through
+// the returned `state`, whose `requests` lists the paths asked for. stop() closes every
+// connection, as a cut network would.
+export async function serve(dir, {missing = [], faults = {}, headers = {}, delayedMs = {}} = {}) {
+  const state = {
+    mounts: typeof dir === 'string' ? {'/': dir} : dir,
+    missing,
+    faults,
+    headers,
+    delayedMs,
+    requests: [],
+  };
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(dir, urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath);
-    if (!file.startsWith(dir) || missing.includes(path.basename(file)) || !fs.existsSync(file) ||
+    state.requests.push(urlPath);
+    const mount = Object.keys(state.mounts)
+                      .filter((prefix) => urlPath.startsWith(prefix))
+                      .sort((a, b) => b.length - a.length)[0];
+    if (mount === undefined) {
+      response.writeHead(404).end();
+      return;
+    }
+    const root = state.mounts[mount];
+    const rest = urlPath.slice(mount.length);
+    const file = path.join(root, rest === '' || rest.endsWith('/') ? rest + 'index.html' : rest);
+    const name = path.basename(file);
+    if (!file.startsWith(root) || state.missing.includes(name) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
-    const delayMs = delayedMs[path.basename(file)] || 0;
+    const type = kTypes[path.extname(file)] || 'application/octet-stream';
+    const fault = state.faults[name];
+    let body = fs.readFileSync(file);
+    if (fault && fault.cut !== undefined) body = body.subarray(0, fault.cut);
+    const send = () => {
+      response.writeHead(200, {
+        'Content-Type': type,
+        'Content-Length': body.length,
+        'Cache-Control': 'no-cache',
+        ...state.headers,
+      });
+      if (fault === 'reset' || fault === 'stall') {
+        response.write(body.subarray(0, body.length >> 1));
+        if (fault === 'reset') setTimeout(() => request.socket.destroy(), 50);
+        return;
+      }
+      response.end(body);
+    };
+    const delayMs = state.delayedMs[name] || 0;
     if (delayMs > 0) {
-      setTimeout(() => send(file, response), delayMs);
+      setTimeout(send, delayMs);
     } else {
-      send(file, response);
+      send();
     }
   });
-  const send = (file, response) => {
-    response.writeHead(200, {
-      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-      'Content-Length': fs.statSync(file).size,
-    });
-    fs.createReadStream(file).pipe(response);
-  };
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
@@ -69,6 +103,7 @@ export async function serve(dir, {missing = [], delayedMs = {}} = {}) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    state,
     stop: () => new Promise((resolve) => {
       server.close(() => resolve());
       for (const socket of sockets) socket.destroy();
@@ -76,10 +111,38 @@ export async function serve(dir, {missing = [], delayedMs = {}} = {}) {
   };
 }
 
+// Another build of the site, in a temporary folder: a copy whose index.html differs by a
+// comment, with its service worker stamped again over it by the build's own script.
+export function secondBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-site-'));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the second build -->\n');
+  const names = Object.keys(serviceWorkerDigests(siteDir));
+  const webDir = path.join(repoRoot, 'host/web');
+  execFileSync('cmake', [
+    `-DTEMPLATE=${webDir}/sw.js.in`, `-DOUTPUT=${dir}/sw.js`, `-DSITE=${dir}`,
+    `-DFILES=${names.join(';')}`, '-P', `${webDir}/stamp_service_worker.cmake`
+  ]);
+  return dir;
+}
+
+// The digests that the site's service worker in `dir` holds, by file name.
+export function serviceWorkerDigests(dir) {
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return JSON.parse(text.match(/const kDigests = (\{[^}]*\});/)[1]);
+}
+
+// The name of the cache that the service worker in `dir` keeps for the site at `scopeUrl`.
+export function cacheName(dir, scopeUrl) {
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return `${scopeUrl} factor-drill ${text.match(/factor-drill ([0-9a-f]+)`/)[1]}`;
+}
+
 // Debian's Chromium, headless, with `extraArgs` on its command line. Its sandbox cannot start as
 // root, the only case that drops it.
 export function launch(extraArgs = []) {
-  const args = [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs];
+  const args =
+      [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs];
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
@@ -105,9 +168,10 @@ export async function fixedClockContext(browser, options = {}) {
 
 // Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
 // window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
-// Besides the context's options: `serveOptions` for serve(), `urlHost` a host name to open the
-// site by instead of 127.0.0.1 (which the browser must map to it), and `beforeGoto(page)` to run
-// before the page is opened.
+// The options are the context's, and `serveOptions` (see serve), `waitUntil` (the page's event
+// that the opening waits for, 'load' unless told), `urlHost` (a host name to open the site by
+// instead of 127.0.0.1, which the browser must map to it) and `beforeGoto(page)` (run before the
+// page is opened).
 export async function withSite(browser, dir, options, body) {
   const site = await openSite(browser, dir, options);
   try {
@@ -117,22 +181,27 @@ export async function withSite(browser, dir, options, body) {
   }
 }
 
-async function openSite(browser, dir, {serveOptions, urlHost, beforeGoto, ...contextOptions} = {}) {
+async function openSite(
+    browser, dir, {serveOptions, waitUntil = 'load', urlHost, beforeGoto, ...contextOptions} = {}) {
   const server = await serve(dir, serveOptions);
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
     window.tonesStarted = 0;
-    const start = AudioScheduledSourceNode.prototype.start;
-    AudioScheduledSourceNode.prototype.start = function(...args) {
-      ++window.tonesStarted;
-      return start.apply(this, args);
-    };
+    // Buffer sources have a start of their own; oscillators inherit the general one.
+    for (const type of [AudioScheduledSourceNode, AudioBufferSourceNode]) {
+      if (!Object.prototype.hasOwnProperty.call(type.prototype, 'start')) continue;
+      const start = type.prototype.start;
+      type.prototype.start = function(...args) {
+        ++window.tonesStarted;
+        return start.apply(this, args);
+      };
+    }
   });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   if (beforeGoto) await beforeGoto(page);
-  await page.goto(urlHost ? server.url.replace('127.0.0.1', urlHost) : server.url);
+  await page.goto(urlHost ? server.url.replace('127.0.0.1', urlHost) : server.url, {waitUntil});
   return {
     server,
     context,

@@ -139,6 +139,42 @@ describe('the drill in the page', () => {
     });
   });
 
+  test('takes Tab as the desktop does, and beeps the runtime\'s tone', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      await page.addInitScript(() => {
+        window.toneBuffers = [];
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function(...args) {
+          const samples = this.buffer.getChannelData(0);
+          window.toneBuffers.push({
+            durationS: this.buffer.duration,
+            peak: samples.reduce((peak, s) => Math.max(peak, Math.abs(s)), 0),
+            first: samples[0],
+          });
+          return start.apply(this, args);
+        };
+      });
+      await page.reload();
+      // Level 1, a count of 1, then Tab, which shows the answer with its beep as any key does.
+      const keys = ['1', '1', '{Enter}', '{Tab}'];
+      const waits = replayWaits(keys);
+      for (let i = 0; i < keys.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press({'{Enter}': 'Enter', '{Tab}': 'Tab'}[keys[i]] || keys[i]);
+      }
+      await waitForScreen(page, waits.at(-1).pixels, 'the answer after Tab');
+      assert.equal(waits.at(-1).beeps, 1);
+      await page.waitForFunction(() => window.toneBuffers.length === 1);
+      // The tone of runtime/tone.h, as the desktop plays it: a tenth of a second of a sine that
+      // starts at silence and peaks at 0.3 of full scale.
+      const [tone] = await page.evaluate(() => window.toneBuffers);
+      assert.ok(Math.abs(tone.durationS - 0.1) < 0.001, `duration ${tone.durationS} s`);
+      assert.ok(Math.abs(tone.peak - 0.3) < 0.01, `peak ${tone.peak}`);
+      assert.equal(tone.first, 0);
+    });
+  });
+
   test('skips a beep before the first key or tap', async () => {
     await withSite(browser, siteDir, {}, async (site) => {
       const [menu] = replayWaits([]);

@@ -1,0 +1,310 @@
+// The page against broken deploys and networks, in Debian's Chromium: a program that cannot start
+// says so and starts afresh from the server, an update caught half-way heals, two builds on one
+// origin keep their own caches, and the page runs under a strict Content-Security-Policy.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {
+  cacheName,
+  fixedClockContext,
+  launch,
+  replayWaits,
+  secondBuild,
+  serve,
+  siteDir,
+  waitForScreen,
+  withSite,
+} from './lib.mjs';
+
+// How long the page waits for bytes of its WebAssembly (page.js) and for its script to arrive
+// (boot.js) before it gives up, and the slack on top that the message has to appear in.
+const kStallMs = 10000;
+const kScriptTimeoutMs = 20000;
+const kSlackMs = 5000;
+const kCannotGoOn = 'プログラムを続けられません。';
+
+let browser;
+let otherBuild;
+before(async () => {
+  browser = await launch();
+  otherBuild = secondBuild();
+});
+after(async () => {
+  await browser?.close();
+  if (otherBuild) fs.rmSync(otherBuild, {recursive: true, force: true});
+});
+
+// The fault dialog's text once it shows, within `timeoutMs`.
+async function faultText(page, timeoutMs) {
+  await page.getByRole('dialog').waitFor({timeout: timeoutMs});
+  return page.locator('#fault-text').textContent();
+}
+
+// The names of the caches that the page's origin holds.
+function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+// Waits until `check` (async, as the page's promises are) is true; `what` names it on time-out.
+async function until(check, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Waits until the page's service worker is active and no other is being installed.
+function settledWorker(page) {
+  return until(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && !registration.installing &&
+                   !registration.waiting && navigator.serviceWorker.controller !== null);
+  }), 'the service worker to settle');
+}
+
+// Waits until the page's origin holds exactly the caches `names`.
+function waitForCaches(page, names) {
+  const want = JSON.stringify([...names].sort());
+  return until(
+      async () => JSON.stringify((await cacheNames(page)).sort()) === want, `the caches ${want}`);
+}
+
+// Serves the site at /a/ and the second build at /b/ of one origin, opens both in `order` in
+// one page, each until its service worker has settled, and runs `body` with the server and page.
+async function withTwoBuilds(order, body) {
+  const menu = replayWaits([])[0].pixels;
+  const server = await serve({'/a/': siteDir, '/b/': otherBuild});
+  const context = await fixedClockContext(browser);
+  try {
+    const page = await context.newPage();
+    for (const folder of order) {
+      await page.goto(`${server.url}${folder}/`);
+      await waitForScreen(page, menu, `/${folder}/ online`);
+      await settledWorker(page);
+    }
+    await body(server, page);
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}
+
+describe('a page that cannot start', () => {
+  const script = fs.readFileSync(path.join(siteDir, 'factor-drill.js'));
+  const wasmBytes = fs.statSync(path.join(siteDir, 'factor-drill.wasm')).size;
+  const kCases = [
+    {label: 'factor-drill.js missing', missing: ['factor-drill.js']},
+    {label: 'factor-drill.js cut in half', faults: {'factor-drill.js': {cut: script.length >> 1}}},
+    // Cut where a statement ends: the script runs without an error, but not to its end.
+    {
+      label: 'factor-drill.js cut before its last statement',
+      faults: {'factor-drill.js': {cut: script.lastIndexOf('Boot.scriptArrived')}},
+    },
+    {label: 'factor-drill.js empty', faults: {'factor-drill.js': {cut: 0}}},
+    {label: 'factor-drill.js reset half-way', faults: {'factor-drill.js': 'reset'}},
+    {
+      label: 'factor-drill.js stalled half-way',
+      faults: {'factor-drill.js': 'stall'},
+      timeoutMs: kScriptTimeoutMs + kSlackMs,
+    },
+    {label: 'factor-drill.wasm cut in half', faults: {'factor-drill.wasm': {cut: wasmBytes >> 1}}},
+    {label: 'factor-drill.wasm reset half-way', faults: {'factor-drill.wasm': 'reset'}},
+    {
+      label: 'factor-drill.wasm stalled half-way',
+      faults: {'factor-drill.wasm': 'stall'},
+      timeoutMs: kStallMs + kSlackMs,
+    },
+  ];
+  for (const {label, missing = [], faults = {}, timeoutMs = kSlackMs} of kCases) {
+    test(`says so, plainly, with ${label}, and "もう一度" starts afresh`, async () => {
+      // A stalled file holds the page's load event back: the page is taken as soon as it opens.
+      const options = {serveOptions: {missing, faults}, waitUntil: 'commit'};
+      await withSite(browser, siteDir, options, async (site) => {
+        const {page} = site;
+        const text = await faultText(page, timeoutMs);
+        assert.ok(text.startsWith(`${kCannotGoOn}\n`), `fault text: ${JSON.stringify(text)}`);
+        assert.doesNotMatch(text, /[A-Za-z]/, 'a message in plain Japanese');
+        const retry = page.getByRole('dialog').getByRole('button', {name: 'もう一度'});
+        assert.ok(await retry.isVisible());
+        // The server is fixed: "もう一度" loads the whole program.
+        site.server.state.missing = [];
+        site.server.state.faults = {};
+        await retry.click();
+        await waitForScreen(page, replayWaits([])[0].pixels, 'the menu after もう一度');
+        assert.equal(await page.locator('#fault').evaluate((d) => d.open), false);
+      });
+    });
+  }
+
+  test('"もう一度" clears the caches and the service worker of its own site only', async () => {
+    await withTwoBuilds(['b', 'a'], async (server, page) => {
+      // The program of /a/ breaks: its page still opens from its cache, so it is made to fail.
+      await page.evaluate(() => Boot.fail('load', 'a test'));
+      server.state.requests = [];
+      await page.getByRole('dialog').getByRole('button', {name: 'もう一度'}).click();
+      await waitForScreen(page, replayWaits([])[0].pixels, 'the menu of /a/ afresh');
+      // The page came from the server, not from the cache of /a/; /b/ keeps its cache and its
+      // service worker.
+      assert.ok(server.state.requests.includes('/a/'), JSON.stringify(server.state.requests));
+      const names = await cacheNames(page);
+      assert.ok(names.includes(cacheName(otherBuild, `${server.url}b/`)), JSON.stringify(names));
+      const scopes = await page.evaluate(
+          async () => (await navigator.serviceWorker.getRegistrations()).map((r) => r.scope));
+      assert.ok(scopes.includes(`${server.url}b/`), JSON.stringify(scopes));
+    });
+  });
+});
+
+describe('the service worker', () => {
+  test('heals an update caught half-way on the next load once the server is fixed', async () => {
+    const menu = replayWaits([])[0].pixels;
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page, server} = site;
+      const firstCache = cacheName(siteDir, server.url);
+      const secondCache = cacheName(otherBuild, server.url);
+      await waitForScreen(page, menu, 'the first build online');
+      await settledWorker(page);
+      assert.deepEqual(await cacheNames(page), [firstCache]);
+
+      // The second build arrives half-way: its factor-drill.js is cut short.
+      const script = fs.readFileSync(path.join(otherBuild, 'factor-drill.js'));
+      server.state.mounts = {'/': otherBuild};
+      server.state.faults = {'factor-drill.js': {cut: script.length >> 1}};
+      await page.reload();
+      await waitForScreen(page, menu, 'the first build during the broken deploy');
+      await page.evaluate(async () => {
+        // The update's installation fails: its promise may say so, the page need not.
+        await (await navigator.serviceWorker.getRegistration()).update().catch(() => {});
+      });
+      await settledWorker(page);
+      assert.deepEqual(await cacheNames(page), [firstCache], 'the broken build is not kept');
+
+      // The server is fixed: the next load installs the second build, the one after shows it.
+      server.state.faults = {};
+      await page.reload();
+      await waitForScreen(page, menu, 'the page once the server is fixed');
+      await waitForCaches(page, [secondCache]);
+      await settledWorker(page);
+      await server.stop();
+      await page.reload();
+      await waitForScreen(page, menu, 'the second build offline');
+      assert.ok(
+          await page.evaluate(
+              () => new XMLSerializer().serializeToString(document).includes('the second build')),
+          'the second build\'s page');
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('fills its cache again when a file is lost from it, with the whole file only', async () => {
+    const menu = replayWaits([])[0].pixels;
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page, server} = site;
+      const wasmUrl = `${server.url}factor-drill.wasm`;
+      await waitForScreen(page, menu, 'the menu online');
+      await settledWorker(page);
+      const held = () => page.evaluate(
+          async (url) => Boolean(await caches.match(url, {cacheName: (await caches.keys())[0]})),
+          wasmUrl);
+      await page.evaluate(
+          async (url) => (await caches.open((await caches.keys())[0])).delete(url), wasmUrl);
+      // The server has it cut short: the page says so, and the cache does not keep it.
+      const wasmBytes = fs.statSync(path.join(siteDir, 'factor-drill.wasm')).size;
+      server.state.faults = {'factor-drill.wasm': {cut: wasmBytes >> 1}};
+      await page.reload();
+      await faultText(page, kSlackMs);
+      assert.equal(await held(), false, 'a cut file is kept');
+      // Whole again: the page opens, and keeps the file for the next time without a network.
+      server.state.faults = {};
+      await page.reload();
+      await waitForScreen(page, menu, 'the menu with the whole file');
+      await until(held, 'the whole file to be kept again');
+      await server.stop();
+      await page.reload();
+      await waitForScreen(page, menu, 'the menu offline');
+    });
+  });
+
+  test('keeps a cache for each of two builds on one origin, and both open offline', async () => {
+    const menu = replayWaits([])[0].pixels;
+    await withTwoBuilds(['a', 'b'], async (server, page) => {
+      assert.deepEqual((await cacheNames(page)).sort(), [
+        cacheName(siteDir, `${server.url}a/`),
+        cacheName(otherBuild, `${server.url}b/`),
+      ].sort());
+      await server.stop();
+      for (const folder of ['a', 'b', 'a']) {
+        await page.goto(`${server.url}${folder}/`);
+        await waitForScreen(page, menu, `/${folder}/ offline`);
+      }
+    });
+  });
+});
+
+describe('the page under a strict Content-Security-Policy', () => {
+  const kPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+
+  // Opens the site with the policy, recording every violation the page reports and every console
+  // message that names the policy.
+  async function withPolicy(serveOptions, body) {
+    await withSite(
+        browser, siteDir,
+        {serveOptions: {headers: {'Content-Security-Policy': kPolicy}, ...serveOptions}},
+        async (site) => {
+          const messages = [];
+          site.page.on('console', (message) => {
+            if (/Content.Security.Policy/i.test(message.text())) messages.push(message.text());
+          });
+          await site.context.addInitScript(() => {
+            window.policyViolations = [];
+            document.addEventListener('securitypolicyviolation', (event) => {
+              window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+            });
+          });
+          await site.page.reload();
+          const violations = () => site.page.evaluate(() => window.policyViolations);
+          await body(site, violations, messages);
+        });
+  }
+
+  test('runs the drill, beeps and works offline with no violation', async () => {
+    await withPolicy({}, async (site, violations, messages) => {
+      const {page} = site;
+      // Level 1, a count of 1, and a key that shows the answer with its beep.
+      const keys = ['1', '1', '{Enter}', '{Enter}'];
+      const waits = replayWaits(keys);
+      for (let i = 0; i < keys.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await waitForScreen(page, waits.at(-1).pixels, 'the answer');
+      assert.equal(await page.evaluate(() => window.tonesStarted), waits.at(-1).beeps);
+      await settledWorker(page);
+      await site.server.stop();
+      await page.reload();
+      await waitForScreen(page, waits[0].pixels, 'the menu offline');
+      assert.deepEqual(await violations(), []);
+      assert.deepEqual(messages, []);
+      assert.deepEqual(site.errors, []);
+      // The policy was in force, offline too: an inline style is refused.
+      await page.evaluate(() => {
+        const style = document.createElement('style');
+        style.textContent = 'body { color: red; }';
+        document.head.append(style);
+      });
+      await page.waitForFunction(() => window.policyViolations.length > 0);
+    });
+  });
+
+  test('shows the message of a program that cannot start with no violation', async () => {
+    await withPolicy({missing: ['factor-drill.wasm']}, async (site, violations, messages) => {
+      const text = await faultText(site.page, kSlackMs);
+      assert.ok(text.startsWith(kCannotGoOn), `fault text: ${JSON.stringify(text)}`);
+      assert.deepEqual(await violations(), []);
+      assert.deepEqual(messages, []);
+    });
+  });
+});
