@@ -11,8 +11,10 @@ var Fit = (() => {
   const kScreenWidthPx = 640;
   const kScreenHeightPx = 500;
   // A whole scale is taken when it keeps at least this share of the fractional one: at 1.9
-  // device pixels per screen pixel, 1 keeps only 53 % and is refused; at 2.2, 2 keeps 91 %.
-  const kWholeScaleShare = 0.85;
+  // device pixels per screen pixel, 1 keeps only 53 % and is refused; at 2.1, 2 keeps 95 %; a
+  // phone's 1.17 (390 px wide at 2 device pixels each) keeps 85 %, too little, and goes
+  // fractional.
+  const kWholeScaleShare = 0.9;
   // Zoom factors this close to 1 are rounding (window borders), not zoom.
   const kLeastZoom = 1.05;
 

@@ -35,10 +35,13 @@ var Tools = (() => {
     muteButton.setAttribute('aria-pressed', String(muted));
     muteButton.textContent = muted ? '🔇' : '🔊';
   }
-  muteButton.addEventListener('click', () => {
+  muteButton.addEventListener('click', (event) => {
     muted = !muted;
     store(muted);
     showMuted();
+    // Clicked or tapped, the switch gives the keyboard back to the drill, so that the Enter that
+    // goes on next does not press the switch again; reached by keyboard, it keeps the focus.
+    if (event.detail > 0) muteButton.blur();
   });
   showMuted();
 

@@ -146,8 +146,8 @@ export function launch(extraArgs = []) {
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
-// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call.
-export async function fixedClockContext(browser, options = {}) {
+// A browser context whose clock reads `clockS` seconds after midnight, UTC, at every call.
+export async function fixedClockContext(browser, {clockS = kClockS, ...options} = {}) {
   const context = await browser.newContext({timezoneId: 'UTC', ...options});
   await context.addInitScript((fixedMs) => {
     const RealDate = Date;
@@ -162,7 +162,7 @@ export async function fixedClockContext(browser, options = {}) {
       static now() { return fixedMs; }
     }
     globalThis.Date = FixedDate;
-  }, Date.UTC(2024, 3, 1) + kClockS * 1000);
+  }, Date.UTC(2024, 3, 1) + clockS * 1000);
   return context;
 }
 
@@ -170,8 +170,8 @@ export async function fixedClockContext(browser, options = {}) {
 // window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
 // The options are the context's, and `serveOptions` (see serve), `waitUntil` (the page's event
 // that the opening waits for, 'load' unless told), `urlHost` (a host name to open the site by
-// instead of 127.0.0.1, which the browser must map to it) and `beforeGoto(page)` (run before the
-// page is opened).
+// instead of 127.0.0.1, which the browser must map to it), `beforeGoto(page)` (run before the
+// page is opened) and `clockS` (the clock, kClockS unless told).
 export async function withSite(browser, dir, options, body) {
   const site = await openSite(browser, dir, options);
   try {
@@ -227,14 +227,14 @@ export function rgbHash(rgba) {
 
 // The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels, the
 // number of beeps so far, the mode ("key" or "line"), the keys offered at a key wait ("any" or
-// [{key, meaning}]) and the screen in words, a string for each line.
-export function replayWaits(keys) {
+// [{key, meaning}]) and the screen in words, a string for each line; `clockS` seeds the drill.
+export function replayWaits(keys, clockS = kClockS) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
   try {
     let output;
     try {
       output = execFileSync(
-          replayTool, ['--clock', String(kClockS), '--reading', '--png', dir, ...keys],
+          replayTool, ['--clock', String(clockS), '--reading', '--png', dir, ...keys],
           {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.

@@ -25,7 +25,7 @@ const kRun = [
   {key: '{Enter}', touch: {button: '次へ'}},
   {key: '{Enter}', touch: {canvas: true}},
   {key: '{Enter}', touch: {button: '次へ'}},
-  {key: '1', touch: {button: '1'}},
+  {key: '1', touch: {button: '1 終了'}},
 ];
 
 // Playwright's names of the replay tool's keys.

@@ -1,0 +1,193 @@
+// The page's layout on phones, tablets and laptops in Debian's Chromium: the screen and every
+// button inside the visible viewport, upright and sideways and after rotating, the pad beside the
+// screen on a phone held sideways, pinch-zoom left to the browser, browser zoom that never shrinks
+// the screen, and a run by touch alone on a phone.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, withSite} from './lib.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const kPhones = [[360, 740], [375, 667], [390, 844], [412, 915]];
+const kPhone = {isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+
+// The boxes of the canvas and of every button that can be seen, in CSS pixels of the visible
+// viewport, with the viewport's size.
+function layout(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+    };
+    const seen = (element) => {
+      const style = getComputedStyle(element);
+      return style.visibility === 'visible' && style.display !== 'none' &&
+          element.getClientRects().length > 0;
+    };
+    const view = window.visualViewport;
+    return {
+      width: view.width,
+      height: view.height,
+      canvas: box(document.getElementById('screen')),
+      buttons: [...document.querySelectorAll('button')].filter(seen).map((b) => ({
+                                                                          name: b.textContent,
+                                                                          pad: b.closest('#pad') !== null,
+                                                                          ...box(b),
+                                                                        })),
+      sideways: matchMedia('(orientation: landscape) and (max-height: 560px)').matches,
+    };
+  });
+}
+
+// Every box of `seen` inside its viewport, and no button over the canvas.
+function assertInside(seen, label) {
+  const inside = (b) => b.left >= -0.5 && b.top >= -0.5 && b.right <= seen.width + 0.5 &&
+      b.bottom <= seen.height + 0.5;
+  const {canvas} = seen;
+  assert.ok(inside(canvas), `${label}: canvas ${JSON.stringify(canvas)} in ${seen.width} x ${seen.height}`);
+  assert.ok(Math.abs((canvas.right - canvas.left) / (canvas.bottom - canvas.top) - 640 / 500) < 0.01,
+            `${label}: aspect ratio`);
+  for (const b of seen.buttons) {
+    assert.ok(inside(b), `${label}: button ${b.name} ${JSON.stringify(b)}`);
+    const overlaps = b.left < canvas.right && b.right > canvas.left && b.top < canvas.bottom &&
+        b.bottom > canvas.top;
+    assert.ok(!overlaps, `${label}: button ${b.name} covers the screen`);
+    if (seen.sideways && b.pad) assert.ok(b.left >= canvas.right, `${label}: ${b.name} beside`);
+    if (!seen.sideways && b.pad) assert.ok(b.top >= canvas.bottom, `${label}: ${b.name} below`);
+  }
+}
+
+// The layout at the menu (the key row) and at the count (the keypad), checked by assertInside.
+async function checkBothRows(page, label) {
+  await page.waitForSelector('#pad[data-wait="key"]');
+  await page.waitForTimeout(100);
+  assertInside(await layout(page), `${label}, menu`);
+  await page.getByRole('button', {name: '1', exact: true}).tap();
+  await page.waitForSelector('#pad[data-wait="line"]');
+  await page.waitForTimeout(100);
+  assertInside(await layout(page), `${label}, count`);
+}
+
+describe('the layout', () => {
+  for (const [width, height] of kPhones) {
+    for (const [w, h, how] of [[width, height, 'upright'], [height, width, 'sideways']]) {
+      test(`fits a phone of ${w} x ${h} held ${how}`, async () => {
+        await withSite(browser, siteDir, {viewport: {width: w, height: h}, ...kPhone}, async (site) => {
+          await checkBothRows(site.page, `${w} x ${h}`);
+          const seen = await layout(site.page);
+          assert.equal(seen.sideways, how === 'sideways');
+          // Sideways, the screen takes nearly the whole height.
+          if (how === 'sideways') assert.ok(seen.canvas.bottom - seen.canvas.top >= 0.9 * (h - 16));
+          assert.deepEqual(site.errors, []);
+        });
+      });
+    }
+  }
+
+  for (const [from, to] of [[[768, 1024], [1024, 768]], [[1024, 768], [768, 1024]]]) {
+    test(`fits a tablet rotated from ${from.join(' x ')} to ${to.join(' x ')}`, async () => {
+      const viewport = {width: from[0], height: from[1]};
+      await withSite(browser, siteDir, {viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 2}, async (site) => {
+        const {page} = site;
+        await page.waitForSelector('#pad[data-wait="key"]');
+        assertInside(await layout(page), 'before');
+        await page.setViewportSize({width: to[0], height: to[1]});
+        await checkBothRows(page, 'rotated');
+        // Back again: the same boxes as before the turn.
+        await page.setViewportSize(viewport);
+        await page.waitForTimeout(100);
+        assertInside(await layout(page), 'rotated back');
+      });
+    });
+  }
+
+  test('fits a 1366 x 768 laptop, with a screen that fills most of the height', async () => {
+    await withSite(browser, siteDir, {viewport: {width: 1366, height: 768}}, async (site) => {
+      await site.page.waitForSelector('#pad[data-wait="key"]');
+      const seen = await layout(site.page);
+      assertInside(seen, '1366 x 768');
+      assert.ok(seen.canvas.bottom - seen.canvas.top >= 600, JSON.stringify(seen.canvas));
+    });
+  });
+
+  test('leaves pinch-zoom to the browser', async () => {
+    await withSite(browser, siteDir, {viewport: {width: 390, height: 844}, ...kPhone}, async (site) => {
+      const {page} = site;
+      await page.waitForSelector('#pad[data-wait="key"]');
+      const actions = await page.evaluate(() => ['html', 'body', '#frame', '#screen', '#pad', '#pad button']
+          .map((selector) => getComputedStyle(document.querySelector(selector)).touchAction));
+      for (const action of actions) assert.ok(['auto', 'manipulation'].includes(action), action);
+      const viewport = await page.locator('meta[name="viewport"]').getAttribute('content');
+      assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/);
+      // Two fingers spreading apart over the screen zoom the page in.
+      const box = await page.locator('#screen').boundingBox();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      const cdp = await site.context.newCDPSession(page);
+      const fingers = (apart) => [{x: x - apart, y}, {x: x + apart, y}];
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(15)});
+      for (let step = 1; step <= 10; ++step) {
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(15 + 8 * step)});
+      }
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await page.waitForFunction(() => window.visualViewport.scale > 1.5);
+    });
+  });
+
+  test('keeps the screen as large in device pixels at 200 % zoom as at 100 %', async () => {
+    await withSite(browser, siteDir, {viewport: {width: 1366, height: 768}}, async (site) => {
+      const {page} = site;
+      await page.waitForSelector('#pad[data-wait="key"]');
+      const devicePx = () => page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return {width: box.width * devicePixelRatio, height: box.height * devicePixelRatio};
+      });
+      const atFull = await devicePx();
+      // Zoom as the browser does it: the window keeps its size on the screen, the page gets half
+      // the CSS pixels at twice the device pixels each.
+      const cdp = await site.context.newCDPSession(page);
+      await cdp.send('Emulation.setDeviceMetricsOverride',
+                     {width: 683, height: 384, deviceScaleFactor: 2, mobile: false});
+      await page.waitForFunction(() => devicePixelRatio === 2);
+      await page.waitForTimeout(200);
+      const atDouble = await devicePx();
+      assert.ok(atDouble.width >= atFull.width - 1 && atDouble.height >= atFull.height - 1,
+                `${JSON.stringify(atDouble)} at 200 % against ${JSON.stringify(atFull)}`);
+      // The page scrolls to the buttons, which the drill still takes.
+      const menuKey = page.getByRole('button', {name: '1', exact: true});
+      await menuKey.scrollIntoViewIfNeeded();
+      await menuKey.click();
+      await page.waitForSelector('#pad[data-wait="line"]');
+    });
+  });
+
+  test('reaches the end prompt and the end by touch alone on a phone', async () => {
+    // Level 1, a count of 1, the answer, the end prompt, "1 終了".
+    const taps = [
+      {key: '1', button: '1'}, {key: '1', button: '1'}, {key: '{Enter}', button: '決定'},
+      {key: '{Enter}', button: '次へ'}, {key: '{Enter}', canvas: true}, {key: '1', button: '1 終了'},
+    ];
+    const waits = replayWaits(taps.map((tap) => tap.key));
+    await withSite(browser, siteDir, {viewport: {width: 390, height: 844}, ...kPhone}, async (site) => {
+      const {page} = site;
+      for (let i = 0; i < taps.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        if (i === taps.length - 1) {
+          assert.deepEqual(await visibleButtons(page), ['1 終了', '9 メニュー']);
+          assertInside(await layout(page), 'end prompt');
+        }
+        await (taps[i].canvas ? page.locator('#screen').tap() :
+                                page.getByRole('button', {name: taps[i].button, exact: true}).tap());
+      }
+      await page.waitForSelector('body.ended');
+      assert.deepEqual(site.errors, []);
+    });
+  });
+});
