@@ -22,7 +22,7 @@ npm ci --no-audit --no-fund --loglevel=error
 FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
-  node --test run.test.mjs page.test.mjs
+  node --test run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs
 
 # The page against broken deploys and stalled networks, inside other sites' frames and under a
 # strict Content-Security-Policy (the tests stamp a second build's service worker with cmake).

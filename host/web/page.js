@@ -40,15 +40,6 @@ var Page = (() => {
   const kControlKeys = new Set(['Enter', ' ', 'Tab', 'Escape']);
   // Waits as web_host.cpp numbers them, by the names the button rows carry.
   const kWaitNames = {1: 'key', 2: 'line'};
-  // The buttons of the line row: [label, key (a name of keyTexts or the character itself), name
-  // for assistive technology when the label is a symbol]. The key row's are the drill's offer
-  // (pad.js).
-  const kPadKeys = {
-    line: [
-      ...Array.from('1234567890.-', (c) => [c, c]), ['←', 'Backspace', '一字消す'],
-      ['決定', 'Enter']
-    ],
-  };
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
@@ -132,29 +123,12 @@ var Page = (() => {
     source.start();
   }
 
-  // (No destructuring in loops here: Debian's emcc minifier drops it.)
-  function makeButtons() {
-    for (const wait of Object.keys(kPadKeys)) {
-      const row = pad.querySelector(`.row[data-for="${wait}"]`);
-      for (const entry of kPadKeys[wait]) {
-        const button = document.createElement('button');
-        button.type = 'button';
-        // Reached by pointer only: keyboard focus stays with the page, whose keys go to the drill.
-        button.tabIndex = -1;
-        button.textContent = entry[0];
-        button.dataset.key = entry[1];
-        if (entry[2]) button.setAttribute('aria-label', entry[2]);
-        if (entry[0].length > 1) button.className = 'wide';
-        row.append(button);
-      }
-    }
-  }
-
   function flash(button) {
     button.classList.add('pressed');
     setTimeout(() => button.classList.remove('pressed'), 120);
   }
 
+  // The key of a pad button: its data-key, a name of keyTexts or the character itself.
   function buttonText(button) {
     const name = button.dataset.key;
     return name.length === 1 ? name : keyTexts.get(name);
@@ -258,7 +232,6 @@ var Page = (() => {
     element.addEventListener('contextmenu', (event) => event.preventDefault());
   }
   faultDialog.addEventListener('close', () => document.getElementById('again').focus());
-  makeButtons();
 
   // Emscripten leaves the WebAssembly's loading to the page: it is given its imports, and waits
   // for the instance.
