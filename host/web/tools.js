@@ -48,7 +48,9 @@ var Tools = (() => {
   function showLegend(open) {
     legend.hidden = !open;
     legendButton.setAttribute('aria-expanded', String(open));
-    if (open) closeButton.focus();
+    // The legend takes the focus at its top, so that a reader starts at its heading; Tab goes on
+    // to "Close".
+    if (open) legend.focus();
   }
   legendButton.addEventListener('click', () => showLegend(legend.hidden));
   closeButton.addEventListener('click', () => {
