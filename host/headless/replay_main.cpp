@@ -177,9 +177,8 @@ class Observer {
   // In --final mode, prints the last wait and writes its picture.
   void finish() {
     if (!options_.final_only || last_number_ == 0) return;
-    out_.line(
-        headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true, &last_offer_,
-                            reading()));
+    out_.line(headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true,
+                                  &last_offer_, reading()));
     if (!options_.png_dir.empty()) write_picture(last_number_);
   }
 
