@@ -4,8 +4,18 @@
 // the screen, and a run by touch alone on a phone.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
+import {PNG} from 'pngjs';
 
-import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, withSite} from './lib.mjs';
+import {
+  kHeightPx,
+  kWidthPx,
+  launch,
+  replayWaits,
+  siteDir,
+  visibleButtons,
+  waitForScreen,
+  withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -167,6 +177,64 @@ describe('the layout', () => {
       await page.waitForSelector('#pad[data-wait="line"]');
     });
   });
+
+  // Viewports and whether the screen is drawn at a whole scale there.
+  const kScales = [
+    {viewport: {width: 1366, height: 768}, deviceScaleFactor: 1, whole: false},  // 1.28
+    {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, whole: false},   // 1.75
+    {viewport: {width: 768, height: 1024}, deviceScaleFactor: 2, whole: false},  // 2.35
+    {viewport: {width: 1300, height: 1200}, deviceScaleFactor: 1, whole: true},  // 2
+    {viewport: {width: 700, height: 1000}, deviceScaleFactor: 2, whole: true},   // 2.14
+  ];
+  for (const {viewport, deviceScaleFactor, whole} of kScales) {
+    test(`draws the screen ${whole ? 'pixel-exact' : 'sharp'} in ${viewport.width} x ${viewport.height} at ${deviceScaleFactor} device pixels per CSS pixel`, async () => {
+      const waits = replayWaits(['1', '1', '{Enter}', '{Enter}']);
+      const picture = waits.at(-1).pixels;
+      await withSite(browser, siteDir, {viewport, deviceScaleFactor}, async (site) => {
+        const {page} = site;
+        for (const key of ['1', '1', 'Enter']) {
+          await page.keyboard.press(key);
+        }
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, picture, 'the answer');
+        await page.waitForTimeout(200);
+        const box = await page.evaluate(() => ({
+          ...document.getElementById('screen').getBoundingClientRect().toJSON(),
+          fractional: document.body.classList.contains('fractional'),
+        }));
+        assert.equal(box.fractional, !whole);
+        const shot = PNG.sync.read(await page.screenshot());
+        const scale = box.width * deviceScaleFactor / kWidthPx;
+        if (whole) assert.equal(scale, Math.round(scale));
+        const same = (a, b) => picture[a] === picture[b] && picture[a + 1] === picture[b + 1] &&
+            picture[a + 2] === picture[b + 2];
+        let checked = 0;
+        const wrong = [];
+        for (let y = 1; y < kHeightPx - 1; ++y) {
+          for (let x = 1; x < kWidthPx - 1; ++x) {
+            const at = (y * kWidthPx + x) * 4;
+            // At a whole scale every pixel; else those whose 3 x 3 neighbourhood is one colour,
+            // whose centres must show exactly that colour.
+            let alike = true;
+            for (let dy = -1; dy <= 1 && alike && !whole; ++dy) {
+              for (let dx = -1; dx <= 1 && alike; ++dx) alike = same(at, at + (dy * kWidthPx + dx) * 4);
+            }
+            if (!alike) continue;
+            const sx = Math.floor(box.x * deviceScaleFactor + (x + 0.5) * scale);
+            const sy = Math.floor(box.y * deviceScaleFactor + (y + 0.5) * scale);
+            const k = (sy * shot.width + sx) * 4;
+            ++checked;
+            if (shot.data[k] !== picture[at] || shot.data[k + 1] !== picture[at + 1] ||
+                shot.data[k + 2] !== picture[at + 2]) {
+              wrong.push(`(${x}, ${y})`);
+            }
+          }
+        }
+        assert.ok(checked > 100000, `only ${checked} pixels checked`);
+        assert.deepEqual(wrong.slice(0, 10), [], `${wrong.length} of ${checked} pixels differ`);
+      });
+    });
+  }
 
   test('reaches the end prompt and the end by touch alone on a phone', async () => {
     // Level 1, a count of 1, the answer, the end prompt, "1 終了".
