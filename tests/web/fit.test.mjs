@@ -192,6 +192,7 @@ describe('the layout', () => {
       const picture = waits.at(-1).pixels;
       await withSite(browser, siteDir, {viewport, deviceScaleFactor}, async (site) => {
         const {page} = site;
+        await waitForScreen(page, waits[0].pixels, 'menu');
         for (const key of ['1', '1', 'Enter']) {
           await page.keyboard.press(key);
         }
