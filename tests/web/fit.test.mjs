@@ -151,32 +151,40 @@ describe('the layout', () => {
     });
   });
 
-  test('keeps the screen as large in device pixels at 200 % zoom as at 100 %', async () => {
-    await withSite(browser, siteDir, {viewport: {width: 1366, height: 768}}, async (site) => {
-      const {page} = site;
-      await page.waitForSelector('#pad[data-wait="key"]');
-      const devicePx = () => page.evaluate(() => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        return {width: box.width * devicePixelRatio, height: box.height * devicePixelRatio};
+  // Browser zoom on a laptop, and on a PC screen where the page then scrolls to the pad.
+  const kZooms = [{width: 1366, height: 768, zoom: 2}, {width: 1920, height: 1080, zoom: 1.5}];
+  for (const {width, height, zoom} of kZooms) {
+    test(`keeps the screen as large in device pixels at ${zoom * 100} % zoom in ${width} x ${height}`, async () => {
+      await withSite(browser, siteDir, {viewport: {width, height}}, async (site) => {
+        const {page} = site;
+        await page.waitForSelector('#pad[data-wait="key"]');
+        const devicePx = () => page.evaluate(() => {
+          const box = document.getElementById('screen').getBoundingClientRect();
+          return {width: box.width * devicePixelRatio, height: box.height * devicePixelRatio};
+        });
+        const atFull = await devicePx();
+        // Zoom as the browser does it: the window keeps its size on the screen, the page gets
+        // 1 / zoom of the CSS pixels at zoom times the device pixels each.
+        const cdp = await site.context.newCDPSession(page);
+        await cdp.send('Emulation.setDeviceMetricsOverride', {
+          width: Math.round(width / zoom),
+          height: Math.round(height / zoom),
+          deviceScaleFactor: zoom,
+          mobile: false,
+        });
+        await page.waitForFunction((z) => devicePixelRatio === z, zoom);
+        await page.waitForTimeout(200);
+        const atZoom = await devicePx();
+        assert.ok(atZoom.width >= atFull.width - 1 && atZoom.height >= atFull.height - 1,
+                  `${JSON.stringify(atZoom)} zoomed against ${JSON.stringify(atFull)}`);
+        // The buttons can be reached, scrolled to where the page scrolls, and the drill takes them.
+        const menuKey = page.getByRole('button', {name: '1', exact: true});
+        await menuKey.scrollIntoViewIfNeeded();
+        await menuKey.click();
+        await page.waitForSelector('#pad[data-wait="line"]');
       });
-      const atFull = await devicePx();
-      // Zoom as the browser does it: the window keeps its size on the screen, the page gets half
-      // the CSS pixels at twice the device pixels each.
-      const cdp = await site.context.newCDPSession(page);
-      await cdp.send('Emulation.setDeviceMetricsOverride',
-                     {width: 683, height: 384, deviceScaleFactor: 2, mobile: false});
-      await page.waitForFunction(() => devicePixelRatio === 2);
-      await page.waitForTimeout(200);
-      const atDouble = await devicePx();
-      assert.ok(atDouble.width >= atFull.width - 1 && atDouble.height >= atFull.height - 1,
-                `${JSON.stringify(atDouble)} at 200 % against ${JSON.stringify(atFull)}`);
-      // The page scrolls to the buttons, which the drill still takes.
-      const menuKey = page.getByRole('button', {name: '1', exact: true});
-      await menuKey.scrollIntoViewIfNeeded();
-      await menuKey.click();
-      await page.waitForSelector('#pad[data-wait="line"]');
     });
-  });
+  }
 
   // Viewports and whether the screen is drawn at a whole scale there.
   const kScales = [
