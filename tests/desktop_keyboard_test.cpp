@@ -1,12 +1,12 @@
 // The desktop's key translation, on made-up SDL events: which key texts a press gives, and how
 // presses and typed text reach a key poll and the line input, neither lost nor doubled.
-#include "host/desktop/keyboard.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "host/desktop/keyboard.h"
 
 // After GoogleTest, whose names the X11 headers' macros (None, Bool) would otherwise replace.
 #include <SDL_syswm.h>
@@ -169,42 +169,61 @@ TEST(DesktopKeyFeed, DeliversEachKeystrokeOnceInTheWaitsWay) {
       {"a digit at a key poll comes from its press", one(), {KeyMode::poll}, {{"k:1"}}},
       {"a digit in the line input comes from its text", one(), {KeyMode::line}, {{"t:1"}}},
       {"keypad digit with NumLock off types nothing, so its press counts",
-       kp2(), {KeyMode::line}, {{"k:2"}}},
+       kp2(),
+       {KeyMode::line},
+       {{"k:2"}}},
       {"keypad digit with NumLock on types its digit once",
-       stroke(SDL_SCANCODE_KP_2, SDLK_KP_2, "2", KMOD_NUM), {KeyMode::line}, {{"t:2"}}},
+       stroke(SDL_SCANCODE_KP_2, SDLK_KP_2, "2", KMOD_NUM),
+       {KeyMode::line},
+       {{"t:2"}}},
       {"a full-width digit from an input method reaches the line input",
-       {text("２")}, {KeyMode::line}, {{"t:２"}}},
+       {text("２")},
+       {KeyMode::line},
+       {{"t:２"}}},
       {"a key poll passes over input-method text", {text("２")}, {KeyMode::poll}, {{}}},
       {"Shift alone gives nothing",
-       stroke(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, nullptr, KMOD_LSHIFT), {KeyMode::poll}, {{}}},
+       stroke(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, nullptr, KMOD_LSHIFT),
+       {KeyMode::poll},
+       {{}}},
       {"Shift+1 typing '!' reaches the line input as typed",
-       stroke(SDL_SCANCODE_1, SDLK_1, "!", KMOD_LSHIFT), {KeyMode::line}, {{"t:!"}}},
+       stroke(SDL_SCANCODE_1, SDLK_1, "!", KMOD_LSHIFT),
+       {KeyMode::line},
+       {{"t:!"}}},
       {"a held key's repeats are dropped, with their text",
        join({{press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, false, 1000), text("1"),
               press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true, 1500), text("1"),
               press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, true, 1533), text("1"),
               release(SDL_SCANCODE_1, SDLK_1)}}),
-       {KeyMode::line, KeyMode::line}, {{"t:1"}, {}}},
+       {KeyMode::line, KeyMode::line},
+       {{"t:1"}, {}}},
       {"a held key at a key poll gives one key",
        join({{press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, false, 1000),
               press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, true, 1500),
               press(SDL_SCANCODE_5, SDLK_5, KMOD_NONE, true, 1533)}}),
-       {KeyMode::poll, KeyMode::poll}, {{"k:5"}, {}}},
+       {KeyMode::poll, KeyMode::poll},
+       {{"k:5"}, {}}},
       {"menu key then count typed at once: one key for the poll, the rest for the line input",
-       join({one(), two(), enter()}), {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:2", "k:\r"}}},
+       join({one(), two(), enter()}),
+       {KeyMode::poll, KeyMode::line},
+       {{"k:1"}, {"t:2", "k:\r"}}},
       {"the line input stops at Enter; the next key goes to the next poll",
-       join({two(), enter(), x(), enter()}), {KeyMode::line, KeyMode::poll, KeyMode::poll},
+       join({two(), enter(), x(), enter()}),
+       {KeyMode::line, KeyMode::poll, KeyMode::poll},
        {{"t:2", "k:\r"}, {"k:x"}, {"k:\r"}}},
       {"Backspace edits the line",
        join({one(), stroke(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, nullptr), two()}),
-       {KeyMode::line}, {{"t:1", "k:\b", "t:2"}}},
+       {KeyMode::line},
+       {{"t:1", "k:\b", "t:2"}}},
       {"F11 and Alt+Enter switch full screen and never reach the drill",
        join({stroke(SDL_SCANCODE_F11, SDLK_F11, nullptr),
              stroke(SDL_SCANCODE_RETURN, SDLK_RETURN, nullptr, KMOD_LALT), one()}),
-       {KeyMode::poll}, {{"k:1"}}, 2},
+       {KeyMode::poll},
+       {{"k:1"}},
+       2},
       {"a press whose text arrives later on its own is not paired with it",
        join({stroke(SDL_SCANCODE_1, SDLK_1, nullptr, KMOD_LCTRL), {text("３")}}),
-       {KeyMode::line}, {{"t:３"}}},
+       {KeyMode::line},
+       {{"t:３"}}},
   };
   for (const FeedCase& c : cases) check(c);
 }
@@ -241,9 +260,8 @@ TEST(DesktopKeyFeed, TellsASecondPressFromAutoRepeatOnX11) {
   // the release.
   const std::vector<SDL_Event> one_released_unreported = {x_key(KeyRelease, kOneCode)};
   const auto enter = [](bool repeat) {
-    return std::vector<SDL_Event>{
-        x_key(KeyPress, kEnterCode),
-        press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, repeat, 1000)};
+    return std::vector<SDL_Event>{x_key(KeyPress, kEnterCode),
+                                  press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, repeat, 1000)};
   };
   const std::vector<SDL_Event> enter_released_unreported = {x_key(KeyRelease, kEnterCode)};
   const std::vector<SDL_Event> enter_up = {x_key(KeyRelease, kEnterCode),
@@ -251,26 +269,35 @@ TEST(DesktopKeyFeed, TellsASecondPressFromAutoRepeatOnX11) {
   const FeedCase cases[] = {
       {"the same key twice at once is two keys",
        join({one(false, 1000), one_released_unreported, one(true, 1001), one_up}),
-       {KeyMode::poll, KeyMode::line}, {{"k:1"}, {"t:1"}}},
+       {KeyMode::poll, KeyMode::line},
+       {{"k:1"}, {"t:1"}}},
       {"the same key pressed again at once, read late by a busy program, is two keys",
        join({one(false, 1000), one_released_unreported, one(true, 1100), one_up}),
-       {KeyMode::line, KeyMode::line}, {{"t:1", "t:1"}, {}}},
+       {KeyMode::line, KeyMode::line},
+       {{"t:1", "t:1"}, {}}},
       {"a held key read late, its repeats arriving with its press, is one key",
        join({one(false, 1000), one(true, 1000), one(true, 1000), one_up}),
-       {KeyMode::line, KeyMode::line}, {{"t:1"}, {}}},
+       {KeyMode::line, KeyMode::line},
+       {{"t:1"}, {}}},
       {"the release of another key does not make a repeat a press",
        join({one(false, 1000), {x_key(KeyRelease, kTwoCode)}, one(true, 1500), one_up}),
-       {KeyMode::poll, KeyMode::poll}, {{"k:1"}, {}}},
+       {KeyMode::poll, KeyMode::poll},
+       {{"k:1"}, {}}},
       {"a key held while another is typed keeps repeating, and its repeats stay dropped",
-       join({one(false, 1000), {x_key(KeyPress, kTwoCode)},
-             stroke(SDL_SCANCODE_2, SDLK_2, "2"), {x_key(KeyRelease, kTwoCode)},
-             one(true, 1500), one_up}),
-       {KeyMode::line}, {{"t:1", "t:2"}}},
+       join({one(false, 1000),
+             {x_key(KeyPress, kTwoCode)},
+             stroke(SDL_SCANCODE_2, SDLK_2, "2"),
+             {x_key(KeyRelease, kTwoCode)},
+             one(true, 1500),
+             one_up}),
+       {KeyMode::line},
+       {{"t:1", "t:2"}}},
       {"Enter, a digit and Enter again typed at once: the second Enter, marked as a repeat "
        "behind the digit, still ends the line",
        join({enter(false), enter_released_unreported, one(false, 1000), one_up, enter(true),
              enter_up}),
-       {KeyMode::line, KeyMode::line}, {{"k:\r"}, {"t:1", "k:\r"}}},
+       {KeyMode::line, KeyMode::line},
+       {{"k:\r"}, {"t:1", "k:\r"}}},
   };
   for (const FeedCase& c : cases) check(c);
 }
@@ -293,6 +320,30 @@ TEST(DesktopKeyFeed, KeepsKeysWhileTheInputIsFull) {
   while (auto event = input.pop()) typed += event->text;
   EXPECT_EQ(typed, "01234567890123456789");
   EXPECT_TRUE(feed.empty());
+}
+
+TEST(DesktopKeyFeed, KeysTypedWhileTextInputWasOffTypeTheirKeyText) {
+  // Where text input is off for key polls (Windows), keys typed ahead of a line input arrive as
+  // presses without text: the menu's "1", then "2" "0" Enter for the count, all at once. The
+  // key poll takes the "1"; the line input still gets "2", "0" and Enter.
+  SDL_StopTextInput();
+  KeyFeed feed;
+  for (const auto& events :
+       {stroke(SDL_SCANCODE_1, SDLK_1, nullptr), stroke(SDL_SCANCODE_2, SDLK_2, nullptr),
+        stroke(SDL_SCANCODE_0, SDLK_0, nullptr),
+        stroke(SDL_SCANCODE_RETURN, SDLK_RETURN, nullptr)}) {
+    for (const SDL_Event& e : events) feed.add(e);
+  }
+  SDL_StartTextInput();
+  // Typed with text input on again, a key brings its own text and gives it once.
+  for (const SDL_Event& e : stroke(SDL_SCANCODE_3, SDLK_3, "3")) feed.add(e);
+  rt::Input input;
+  feed.deliver(KeyMode::poll, input);
+  EXPECT_EQ(drain(input), (std::vector<std::string>{"k:1"}));
+  feed.deliver(KeyMode::line, input);
+  EXPECT_EQ(drain(input), (std::vector<std::string>{"t:2", "t:0", "k:\r"}));
+  feed.deliver(KeyMode::line, input);
+  EXPECT_EQ(drain(input), (std::vector<std::string>{"t:3"}));
 }
 
 TEST(DesktopKeyFeed, BoundsWhatItKeeps) {

@@ -166,8 +166,8 @@ std::vector<std::uint32_t> draw_all(const std::vector<std::uint8_t>& picture,
                                     const std::array<std::uint32_t, 16>& colors, int out_w,
                                     int out_h, int pitch) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * out_h), kUntouched);
-  const Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), pitch, out_w,
-                                             out_h, Rect{0, 0, 640, 500}, true);
+  const Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), pitch,
+                                             out_w, out_h, Rect{0, 0, 640, 500}, true);
   EXPECT_EQ(written, (Rect{0, 0, out_w, out_h}));
   return out;
 }

@@ -24,7 +24,9 @@ std::string padded(int col, const std::string& utf8_text, int len) {
   return std::string(col, ' ') + utf8_text + std::string(80 - col - len, ' ');
 }
 
-bool is_hint_wait(const Capture& c) { return c.row(13).find("たして") != std::string::npos; }
+bool is_hint_wait(const Capture& c) {
+  return c.row(13).find("たして") != std::string::npos;
+}
 
 int exercises(const Session& s) {
   int n = 0;
@@ -212,8 +214,7 @@ TEST(EndPromptTest, OneEndsNineReturnsOthersAreIgnored) {
 
 TEST(EndPromptTest, ANewRunAfterTheMenuTakesTheNewLevel) {
   // A mixed run, back to the menu, then level "2": the bounds and codes are the new level's.
-  const Session s =
-      play(keys({{"4", "2", "{Enter}"}, repeat("x", 4), {"9", "2", "1", "{Enter}"}}));
+  const Session s = play(keys({{"4", "2", "{Enter}"}, repeat("x", 4), {"9", "2", "1", "{Enter}"}}));
   const Capture& hint = s.waits.back();
   ASSERT_TRUE(is_hint_wait(hint));
   EXPECT_EQ(hint.vars.II, "2");
@@ -221,15 +222,14 @@ TEST(EndPromptTest, ANewRunAfterTheMenuTakesTheNewLevel) {
   EXPECT_EQ(hint.vars.BAI, 9);
   EXPECT_EQ(hint.vars.BAI1, 16);
   // After level "2", level "1" never keeps a bound of 16.
-  const Session t =
-      play(keys({{"2", "1", "{Enter}"}, repeat("x", 2), {"9", "1", "1", "{Enter}"}}));
+  const Session t = play(keys({{"2", "1", "{Enter}"}, repeat("x", 2), {"9", "1", "1", "{Enter}"}}));
   EXPECT_EQ(t.waits.back().vars.BAI1, 4);
 }
 
 TEST(EndPromptTest, TheGeneratorIsSeededAfterEveryLevelChoice) {
   // With the clock fixed, a second run after the menu repeats the first run's exercises.
-  const Session s = play(keys({{"2", "2", "{Enter}"}, repeat("x", 4), {"9", "2", "2", "{Enter}"},
-                               repeat("x", 3)}));
+  const Session s = play(
+      keys({{"2", "2", "{Enter}"}, repeat("x", 4), {"9", "2", "2", "{Enter}"}, repeat("x", 3)}));
   std::vector<std::pair<float, float>> numbers;
   for (const Capture& c : s.waits) {
     if (is_hint_wait(c)) numbers.emplace_back(c.vars.A1, c.vars.A2);
@@ -250,12 +250,12 @@ TEST(EndPromptTest, TheGeneratorIsSeededAfterEveryLevelChoice) {
 
 TEST(CloseTest, TheWindowClosesAtEveryKindOfWait) {
   const std::vector<std::string> at[] = {
-      {"{Close}"},                                                   // menu
-      {"1", "{Close}"},                                              // count input
-      {"1", "4", "{Close}"},                                         // count input, typing
-      {"1", "1", "{Enter}", "{Close}"},                              // hint line
-      {"1", "1", "{Enter}", "x", "{Close}"},                         // continue prompt
-      {"1", "1", "{Enter}", "x", "x", "{Close}"},                    // end prompt
+      {"{Close}"},                                 // menu
+      {"1", "{Close}"},                            // count input
+      {"1", "4", "{Close}"},                       // count input, typing
+      {"1", "1", "{Enter}", "{Close}"},            // hint line
+      {"1", "1", "{Enter}", "x", "{Close}"},       // continue prompt
+      {"1", "1", "{Enter}", "x", "x", "{Close}"},  // end prompt
   };
   for (const auto& script : at) {
     const Session s = play(script);

@@ -36,7 +36,9 @@ std::vector<drill::Vars> run_level(const std::string& level, int count, double c
   return exercises_of(s);
 }
 
-bool is_decimal(const drill::Vars& v) { return v.II == "3"; }
+bool is_decimal(const drill::Vars& v) {
+  return v.II == "3";
+}
 
 // The values of a run, checked against what the level allows; returns the magnitudes seen.
 void check_exercise(const std::string& level, const drill::Vars& v, std::set<int>& first,
@@ -78,7 +80,7 @@ void check_exercise(const std::string& level, const drill::Vars& v, std::set<int
 TEST(GeneratorTest, EveryLevelStaysInItsRangesAndReachesBothEnds) {
   struct Level {
     const char* key;
-    int top1, top2;      // whole-number magnitudes
+    int top1, top2;       // whole-number magnitudes
     bool whole, decimal;  // kinds of exercise that occur
   };
   const Level levels[] = {
@@ -178,9 +180,9 @@ TEST(GeneratorTest, ExtremeDrawsGiveTheEndsOfEachRange) {
       {"2", {top, top, top}, 9, 16, "2"},
       {"3", {top, 0, 0, top}, 0.9f, 0.9f, "3"},
       {"3", {0, top, top, 0}, -0.1f, -0.1f, "3"},
-      {"4", {0, top, top, top}, 9, 9, "2"},            // BB = 1: whole numbers, 9 and 9
-      {"4", {0.5f, 0, 0, 0}, -1, -1, "2"},             // BB = 3: still whole numbers
-      {"4", {0.6f, top, 0, 0, top}, 0.9f, 0.9f, "3"},  // BB = 4: tenths
+      {"4", {0, top, top, top}, 9, 9, "2"},             // BB = 1: whole numbers, 9 and 9
+      {"4", {0.5f, 0, 0, 0}, -1, -1, "2"},              // BB = 3: still whole numbers
+      {"4", {0.6f, top, 0, 0, top}, 0.9f, 0.9f, "3"},   // BB = 4: tenths
       {"4", {top, 0, top, top, 0}, -0.1f, -0.1f, "3"},  // BB = 5
   };
   for (const Case& c : cases) {

@@ -75,8 +75,8 @@ TEST(HintLineTest, RowThirteenCellByCell) {
     // No other text row holds anything while the learner thinks.
     for (int row = 0; row < rt::kRows; ++row) {
       if (row != 13) {
-      EXPECT_EQ(hint.colors(row), std::string(80, '.')) << row;
-    }
+        EXPECT_EQ(hint.colors(row), std::string(80, '.')) << row;
+      }
     }
   }
 }
@@ -100,8 +100,7 @@ TEST(ContinuePromptTest, PromptKeyErasureAndBeep) {
   const Session s = one_exercise("1", {0.75f, 0.25f, 0.25f});
   ASSERT_EQ(s.waits.size(), 6u);
   const Capture& waiting = s.waits[4];
-  EXPECT_EQ(waiting.row(23),
-            "   エンターキーを押して下さい。" + std::string(80 - 3 - 28, ' '));
+  EXPECT_EQ(waiting.row(23), "   エンターキーを押して下さい。" + std::string(80 - 3 - 28, ' '));
   std::string colors(80, '.');
   for (int col = 3; col <= 30; ++col) colors[col] = '7';
   EXPECT_EQ(waiting.colors(23), colors);
@@ -119,8 +118,8 @@ TEST(ContinuePromptTest, PromptKeyErasureAndBeep) {
 
 TEST(ContinuePromptTest, EachExerciseTakesTwoKeys) {
   // Five exercises, any keys: ten waits after the count, then the end prompt.
-  const Session s = play(keys({{"4", "5", "{Enter}"}, {"a", "1", "{Enter}", "9", " ", "{Tab}",
-                                                       "z", "2", "{BS}", "q"}}));
+  const Session s = play(keys(
+      {{"4", "5", "{Enter}"}, {"a", "1", "{Enter}", "9", " ", "{Tab}", "z", "2", "{BS}", "q"}}));
   int hints = 0, continues = 0;
   for (const Capture& c : s.waits) {
     hints += c.row(13).find("たして") != std::string::npos;

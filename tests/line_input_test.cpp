@@ -122,9 +122,7 @@ TEST(LineInputTest, TypedLinesAndTheNumbersTheyGive) {
 TEST(LineInputTest, TypedAndPastedTextIsNeverDroppedSilently) {
   using Kind = headless::Arrival::Kind;
   const auto key = [](std::string text) { return headless::Arrival{Kind::key, std::move(text)}; };
-  const auto text = [](std::string utf8) {
-    return headless::Arrival{Kind::text, std::move(utf8)};
-  };
+  const auto text = [](std::string utf8) { return headless::Arrival{Kind::text, std::move(utf8)}; };
   const auto repeated = [](const std::string& unit, std::size_t n) {
     std::string out;
     for (std::size_t i = 0; i < n; ++i) out += unit;
@@ -133,8 +131,8 @@ TEST(LineInputTest, TypedAndPastedTextIsNeverDroppedSilently) {
   const struct {
     const char* name;
     std::vector<headless::Arrival> typed;  // then Enter
-    std::string field;                       // as the field shows it before Enter
-    bool refused;                            // else the number below
+    std::string field;                     // as the field shows it before Enter
+    bool refused;                          // else the number below
     float number;
   } cases[] = {
       {"１，０００", {text("１，０００")}, "1,000", true, 0},

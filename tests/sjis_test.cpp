@@ -9,8 +9,8 @@
 
 #include "drill/texts.h"
 #include "runtime/font.h"
-#include "tests/font_probe.h"
 #include "runtime/font_tables.h"
+#include "tests/font_probe.h"
 
 namespace {
 

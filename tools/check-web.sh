@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The web page's tests: builds the site and its fault twin with Debian's emscripten, the
-# replay tool whose screens the page must match, installs the tests' npm packages, and runs the
-# page tests in Debian's headless Chromium against a server on 127.0.0.1.
+# replay tool whose screens the page must match and the desktop program whose sheet files the
+# worksheet page must match, installs the tests' npm packages, and runs the page tests against a
+# server on 127.0.0.1: all of them in Debian's headless Chromium, and the page's behaviour in
+# Firefox ESR and WebKitGTK too.
 #   usage: tools/check-web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +12,8 @@ root="$(pwd)"
 tools/install-deps.sh web
 jobs=$(nproc)
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target factor-drill-replay
+# The replay tool, and the desktop program whose sheet files the worksheet page must match.
+cmake --build --preset release -j "$jobs" --target factor-drill-replay factor-drill
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 # The fault twin: the same site on the drill that faults at its menu (drill_faulting).
@@ -23,6 +26,28 @@ FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
   node --test run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs
+
+# The class's shared set, the self-check tally and the worksheet page with its print (pdfinfo,
+# pdftotext and pdftoppm of poppler-utils read the PDF).
+FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
+FACTOR_DRILL_DESKTOP="$root/build/release/host/desktop/factor-drill" \
+FACTOR_DRILL_SITE="$root/build/web/site" \
+  node --test set.test.mjs tally.test.mjs sheet.test.mjs
+
+# The page's behaviour in each engine: Chromium, Firefox ESR over WebDriver BiDi and WebKitGTK's
+# MiniBrowser through WebKitWebDriver on a virtual display of its own. Each driver is checked
+# first, so that one that cannot start says so plainly instead of failing every test.
+for tool in /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/WebKitWebDriver \
+            /usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser /usr/bin/Xvfb; do
+  if [ ! -x "$tool" ]; then
+    echo "check-web: $tool is missing: tools/install-deps.sh web installs it" >&2
+    exit 1
+  fi
+done
+FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
+FACTOR_DRILL_SITE="$root/build/web/site" \
+FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
+  node --test engines.test.mjs
 
 # The page against broken deploys and stalled networks, inside other sites' frames and under a
 # strict Content-Security-Policy (the tests stamp a second build's service worker with cmake).

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit and behaviour tests (with the
-# desktop program under a virtual display) in a release build, the same again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the key and line-input fuzzers for a bounded
-# time, and the web page in a headless browser.
+# Installs what is missing, builds, and runs every test: the sources' layout, the unit and
+# behaviour tests (with the desktop program under a virtual display) in a release build, the same
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the key and line-input fuzzers for
+# a bounded time, the web page in a headless browser, and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh all
 jobs=$(nproc)
+
+bash tools/check-format.sh
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"
@@ -22,3 +24,5 @@ bash tools/check-fuzz.sh
 if [ -x tools/check-web.sh ]; then
   tools/check-web.sh
 fi
+
+bash tools/check-windows.sh

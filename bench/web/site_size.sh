@@ -6,19 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/web}
-link_txt=$build/host/web/CMakeFiles/factor-drill-web.dir/link.txt
-[[ -f $link_txt && -d $build/site ]] || {
-  echo "site_size.sh: no web build in $build (cmake --build --preset web)" >&2
-  exit 2
-}
-# The flags the site's program is linked with (the last -O wins, as in its build).
-mapfile -t flags < <(tr ' ' '\n' <"$link_txt" | grep -E '^-(O[0-9sz]|s[A-Z_]+(=[^ ]*)?)$')
 minimal=$(mktemp -d)
 trap 'rm -rf "$minimal"' EXIT
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 "${flags[@]}" bench/web/minimal_canvas.cpp \
-  -o "$minimal/minimal.js"
-printf '<!doctype html><title>canvas</title><canvas id="screen" width="640" height="500">%s\n' \
-  '</canvas><script src="minimal.js"></script>' >"$minimal/index.html"
+flags=$(bench/web/minimal_page.sh "$minimal" "$build")
 
 # Prints a table of DIR's files and sets totals[] to the bytes, gzip and brotli sums.
 sizes() {
@@ -42,7 +32,7 @@ echo "site ($build/site):"
 sizes "$build/site"
 site=("${totals[@]}")
 echo
-echo "minimal canvas page (${flags[*]}):"
+echo "minimal canvas page ($flags):"
 sizes "$minimal"
 echo
 awk -v sg="${site[1]}" -v sr="${site[2]}" -v mg="${totals[1]}" -v mr="${totals[2]}" \

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "host/desktop/text_input.h"
 #include "runtime/clock.h"
 #include "runtime/input.h"
 
@@ -116,6 +117,7 @@ bool DesktopHost::pump(rt::Wait wait, rt::Input& input, int wake_after_ms) {
     return true;
   }
   const KeyMode mode = wait == rt::Wait::line ? KeyMode::line : KeyMode::poll;
+  use_text_input_for(mode);
   if (mode == KeyMode::line &&
       (frame_.typing_col != typing_col_ || frame_.typing_row != typing_row_)) {
     typing_col_ = frame_.typing_col;

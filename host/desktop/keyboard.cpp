@@ -15,23 +15,38 @@ std::string fixed_key_text(SDL_Scancode code) {
     return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_KP_1)));
   }
   switch (code) {
-    case SDL_SCANCODE_KP_0: return "0";
-    case SDL_SCANCODE_KP_PERIOD: return ".";
-    case SDL_SCANCODE_KP_PLUS: return "+";
-    case SDL_SCANCODE_KP_MINUS: return "-";
-    case SDL_SCANCODE_KP_MULTIPLY: return "*";
-    case SDL_SCANCODE_KP_DIVIDE: return "/";
+    case SDL_SCANCODE_KP_0:
+      return "0";
+    case SDL_SCANCODE_KP_PERIOD:
+      return ".";
+    case SDL_SCANCODE_KP_PLUS:
+      return "+";
+    case SDL_SCANCODE_KP_MINUS:
+      return "-";
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return "*";
+    case SDL_SCANCODE_KP_DIVIDE:
+      return "/";
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER: return rt::keys::kEnter;
-    case SDL_SCANCODE_BACKSPACE: return rt::keys::kBackspace;
-    case SDL_SCANCODE_ESCAPE: return rt::keys::kEscape;
-    case SDL_SCANCODE_TAB: return rt::keys::kTab;
-    case SDL_SCANCODE_RIGHT: return rt::keys::kRight;
-    case SDL_SCANCODE_LEFT: return rt::keys::kLeft;
-    case SDL_SCANCODE_UP: return rt::keys::kUp;
-    case SDL_SCANCODE_DOWN: return rt::keys::kDown;
-    default: return {};
+    case SDL_SCANCODE_KP_ENTER:
+      return rt::keys::kEnter;
+    case SDL_SCANCODE_BACKSPACE:
+      return rt::keys::kBackspace;
+    case SDL_SCANCODE_ESCAPE:
+      return rt::keys::kEscape;
+    case SDL_SCANCODE_TAB:
+      return rt::keys::kTab;
+    case SDL_SCANCODE_RIGHT:
+      return rt::keys::kRight;
+    case SDL_SCANCODE_LEFT:
+      return rt::keys::kLeft;
+    case SDL_SCANCODE_UP:
+      return rt::keys::kUp;
+    case SDL_SCANCODE_DOWN:
+      return rt::keys::kDown;
+    default:
+      return {};
   }
 }
 
@@ -58,7 +73,9 @@ std::string poll_key_text(const SDL_Keysym& key) {
   return {};
 }
 
-std::string line_key_text(const SDL_Keysym& key) { return fixed_key_text(key.scancode); }
+std::string line_key_text(const SDL_Keysym& key) {
+  return fixed_key_text(key.scancode);
+}
 
 bool is_fullscreen_key(const SDL_Keysym& key) {
   if (key.scancode == SDL_SCANCODE_F11) return true;
@@ -95,6 +112,7 @@ void KeyFeed::add(const SDL_Event& event) {
       arrival.kind = Arrival::Kind::press;
       arrival.key = event.key.keysym;
       arrival.repeat = event.key.repeat != 0 && !found_key_up;
+      arrival.untyped = SDL_IsTextInputActive() == SDL_FALSE;
       break;
     case SDL_KEYUP:
       // Kept only to mark where one keystroke ends, so that text arriving later on its own (from
@@ -144,6 +162,11 @@ Delivery KeyFeed::deliver(KeyMode mode, rt::Input& input) {
         break;
       }
       continue;
+    }
+    // A key typed ahead during a key poll, with text input off, types what its key text says.
+    if (typed.empty() && first.untyped) {
+      std::string text = poll_key_text(first.key);
+      if (text.size() == 1 && text[0] >= 0x20 && text[0] < 0x7F) typed = std::move(text);
     }
     if (!typed.empty()) {
       if (input.push_text(std::move(typed))) ++delivery.keys;

@@ -66,7 +66,8 @@ class KeyFeed {
     Kind kind = Kind::press;
     SDL_Keysym key{};
     bool repeat = false;
-    std::string text;  // UTF-8 of a typed text
+    bool untyped = false;  // a press while text input was off, which so brought no text
+    std::string text;      // UTF-8 of a typed text
   };
 
   // Reads a key press or release as the window system reported it.

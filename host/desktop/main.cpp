@@ -1,6 +1,7 @@
 // The desktop program: opens the window and runs the drill in it; the exit code is the drill's
 // (0 after its end or a close, 1 after a fault), 1 when no window can be opened, and 2 for an
-// option it does not know.
+// option it does not know. On Windows, where a program started from its icon has no console, a
+// failure to start is shown in a box too.
 #include <SDL.h>
 
 #include <cerrno>
@@ -137,6 +138,10 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<desktop::DesktopHost> host = desktop::DesktopHost::start(options, error);
   if (!host) {
     std::fprintf(stderr, "factor-drill: %s\n", error.c_str());
+#ifdef _WIN32
+    const std::string text = "factor-drill could not start.\n\n" + error;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, desktop::kTitle, text.c_str(), nullptr);
+#endif
     return 1;
   }
   rt::Runtime runtime(*host);

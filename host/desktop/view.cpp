@@ -27,8 +27,9 @@ std::uint32_t pack_rgb(PixelFormat format, std::uint32_t rgb) {
 
 // Colours are mixed as light, not as their 8-bit codes: an output pixel that a white stroke on
 // black half covers gives half the stroke's light, so a stroke that falls across two output
-// pixels looks as heavy as one that falls on one. Linear light is kept in 16 bits; every code comes back unchanged from
-// the round trip (to_linear is strictly increasing, and to_code takes the nearest code).
+// pixels looks as heavy as one that falls on one. Linear light is kept in 16 bits; every code comes
+// back unchanged from the round trip (to_linear is strictly increasing, and to_code takes the
+// nearest code).
 struct LightTables {
   std::array<std::uint16_t, 256> to_linear{};
   std::vector<std::uint8_t> to_code = std::vector<std::uint8_t>(65536);
@@ -97,9 +98,9 @@ std::pair<int, int> output_span(int p0, int p1, int n, int out) {
 // one picture pixel all carry the same weight, and a picture pixel whose 3 x 3 neighbourhood is
 // one colour shows exactly that colour at the output pixel under its centre (down to 2/3 x,
 // where an output pixel still spans less than the neighbourhood).
-Rect draw_fractional(const std::uint8_t* picture,
-                     const std::array<std::uint32_t, 16>& palette, PixelFormat format,
-                     std::uint32_t* pixels, int pitch_px, Rect place, Rect region) {
+Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                     PixelFormat format, std::uint32_t* pixels, int pitch_px, Rect place,
+                     Rect region) {
   const auto [dx0, dx1] = output_span(region.x, region.x + region.w, kW, place.w);
   const auto [dy0, dy1] = output_span(region.y, region.y + region.h, kH, place.h);
   if (dx0 >= dx1 || dy0 >= dy1) return {};
@@ -226,10 +227,9 @@ Rect picture_rect(int out_w, int out_h) {
   return Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-Rect draw_picture(const std::uint8_t* picture,
-                  const std::array<std::uint32_t, 16>& palette, PixelFormat format,
-                  std::uint32_t* pixels, int pitch_px, int out_w, int out_h, Rect region,
-                  bool bars) {
+Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                  PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w, int out_h,
+                  Rect region, bool bars) {
   const Rect place = picture_rect(out_w, out_h);
   if (place.w == 0 || picture == nullptr) return {};
   const auto row_of = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch_px; };

@@ -61,9 +61,8 @@ Rect picture_rect(int out_w, int out_h);
 // as a block; a fractional one gives each output pixel the picture's colours under it, weighted
 // by the area they cover, mixed as light. With `bars`, the rest of the output is black.
 // Returns the part of the output written.
-Rect draw_picture(const std::uint8_t* picture,
-                  const std::array<std::uint32_t, 16>& palette, PixelFormat format,
-                  std::uint32_t* pixels, int pitch_px, int out_w, int out_h, Rect region,
-                  bool bars);
+Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                  PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w, int out_h,
+                  Rect region, bool bars);
 
 }  // namespace desktop

@@ -16,7 +16,9 @@ namespace {
 // SDL's stand-in drivers draw nowhere. SDL 2.26 falls back to the offscreen one when there is
 // no display, and reports success: the program would run unseen, waiting for keys no one can
 // give. They are taken only when SDL_VIDEODRIVER names them.
-bool is_invisible_driver(std::string_view name) { return name == "offscreen" || name == "dummy"; }
+bool is_invisible_driver(std::string_view name) {
+  return name == "offscreen" || name == "dummy";
+}
 
 bool named_in_driver_setting(std::string_view name) {
   const char* setting = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -222,8 +224,8 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
     // A display with another depth: draw in 32 bits and let SDL convert.
     if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
       if (staging_ != nullptr) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                SDL_PIXELFORMAT_RGB888);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
       if (staging_ == nullptr) return;
     }
     written = draw_picture(picture, rt::palette(), PixelFormat{},

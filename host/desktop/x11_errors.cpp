@@ -1,7 +1,6 @@
 // The X error handler that lets SDL's last wake-up message go astray.
 #include "host/desktop/x11_errors.h"
 
-#ifdef FACTOR_DRILL_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -22,13 +21,3 @@ void ignore_wakeup_to_closed_window() {
 }
 
 }  // namespace desktop
-
-#else
-
-namespace desktop {
-
-void ignore_wakeup_to_closed_window() {}
-
-}  // namespace desktop
-
-#endif

@@ -9,7 +9,12 @@ namespace desktop {
 // takes that message, and the server's BadWindow reply would make Xlib end the process with
 // exit code 1. This ignores exactly that error and hands every other one to the handler before
 // it. Called before SDL's video starts, so that SDL hands errors on to it and puts it back when
-// it shuts down. Does nothing where the program is not built for X11.
+// it shuts down. Does nothing where the program is not built for X11, which then leaves out the
+// X11 code altogether.
+#ifdef FACTOR_DRILL_X11
 void ignore_wakeup_to_closed_window();
+#else
+inline void ignore_wakeup_to_closed_window() {}
+#endif
 
 }  // namespace desktop

@@ -1,7 +1,6 @@
 // A key file read as a stream of tokens, and the keys of a run made from the command line and it.
 #include "host/headless/key_source.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "host/open_flags.h"
 
 namespace headless {
 namespace {
@@ -79,7 +80,7 @@ KeyFile::~KeyFile() {
 }
 
 std::unique_ptr<KeyFile> KeyFile::open(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_BINARY);
   if (fd < 0) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return nullptr;

@@ -14,6 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "host/headless/headless_host.h"
 #include "host/headless/key_source.h"
 #include "host/headless/snapshot.h"
@@ -254,6 +259,12 @@ int usage(Output& out, const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The JSON lines end in "\n" alone on every system, so that the output is the same bytes
+  // everywhere; Windows' text mode would add "\r" before each.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
 #ifdef SIGXFSZ
   // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which is reported, instead
   // of the signal ending the program with a picture half written.

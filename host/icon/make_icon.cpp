@@ -1,10 +1,12 @@
 // Build step: writes the program's icon at one size as a PNG, for the desktop's menus and the
-// web page's manifest. A plain native program, so that cross builds can build and run it first.
-//   usage: make-icon OUT.png SIZE [--maskable]
+// web page's manifest, or, when the name ends in ".ico", as a Windows icon file made from the
+// drawing at that size. A plain native program, so that cross builds can build and run it first.
+//   usage: make-icon OUT.png|OUT.ico SIZE [--maskable]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "host/icon/ico.h"
 #include "host/icon/icon.h"
 #include "host/png/png_writer.h"
 #include "runtime/frame.h"
@@ -12,7 +14,8 @@
 namespace {
 
 int usage(const char* program, const std::string& problem) {
-  std::fprintf(stderr, "%s: %s\nusage: %s OUT.png SIZE [--maskable]\n  SIZE: %d to %d pixels\n",
+  std::fprintf(stderr,
+               "%s: %s\nusage: %s OUT.png|OUT.ico SIZE [--maskable]\n  SIZE: %d to %d pixels\n",
                program, problem.c_str(), program, icon::kMinSizePx, icon::kMaxSizePx);
   return 2;
 }
@@ -37,6 +40,14 @@ int main(int argc, char* argv[]) {
   }
   const int side_px = static_cast<int>(size_px);
   const std::vector<std::uint8_t> pixels = icon::draw(side_px, fit);
+  const std::string path = argv[1];
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ico") == 0) {
+    if (!icon::write_ico(path, side_px, pixels, rt::palette())) {
+      std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+      return 1;
+    }
+    return 0;
+  }
   std::string error;
   if (!png_writer::write_png(argv[1], {side_px, side_px, pixels, &rt::palette()}, error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());

@@ -2,7 +2,6 @@
 // into place, so that a reader never sees half a picture.
 #include "host/png/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -11,6 +10,10 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "host/open_flags.h"
 
 namespace png_writer {
 namespace {
@@ -110,18 +113,26 @@ std::string malformed(const IndexedPicture& picture) {
   return "";
 }
 
+// What ends a folder's name in a path.
+#ifdef _WIN32
+constexpr char kSeparators[] = "/\\";
+#else
+constexpr char kSeparators[] = "/";
+#endif
+
 // Creates a new file beside `path` that no one else has open: a hidden name made from the
 // target's, the process and a counter, e.g. "dir/.wait-0001.png.4711-0.tmp". Never follows or
 // reuses an existing name. -1, with errno, when none can be made.
 int create_temporary(const std::string& path, std::string& temp) {
   static std::atomic<unsigned> counter{0};
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(kSeparators);
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = dir + "." + base + "." + std::to_string(getpid()) + "-" +
            std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_BINARY, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -135,7 +146,9 @@ bool write_png(const std::string& path, const IndexedPicture& picture, std::stri
     return false;
   };
   if (const std::string wrong = malformed(picture); !wrong.empty()) return fail(wrong);
-  if (path.empty() || path.back() == '/') return fail("not a file name");
+  if (path.empty() || std::strchr(kSeparators, path.back()) != nullptr) {
+    return fail("not a file name");
+  }
   std::string temp;
   Sink sink;
   sink.fd = create_temporary(path, temp);
@@ -147,9 +160,12 @@ bool write_png(const std::string& path, const IndexedPicture& picture, std::stri
     whole = false;
     reason = std::strerror(errno);
   }
-  if (whole && ::rename(temp.c_str(), path.c_str()) != 0) {
+  // std::filesystem's rename replaces an existing picture on Windows too, where rename(3) fails.
+  std::error_code renamed;
+  if (whole) std::filesystem::rename(temp, path, renamed);
+  if (whole && renamed) {
     whole = false;
-    reason = std::strerror(errno);
+    reason = renamed.message();
   }
   if (!whole) {
     ::unlink(temp.c_str());

@@ -116,6 +116,12 @@ var Boot = (() => {
     fail('load', `${event.message} (${event.filename}:${event.lineno})`);
   });
 
+  // The shared set and the tally (set.js, tally.js) run before this file: without them the page
+  // cannot start as it should. A set number that the address gets wrong keeps the drill from
+  // starting (set.js says why).
+  const partMissing = typeof SharedSet === 'undefined' || typeof Tally === 'undefined';
+  const refused = partMissing || SharedSet.refused();
+
   // Loads the program's script, which fetches its WebAssembly itself.
   function loadProgram() {
     const script = document.createElement('script');
@@ -133,8 +139,14 @@ var Boot = (() => {
     });
     document.body.append(script);
   }
-  // From disk, the WebAssembly cannot be fetched: the loading view says what to do instead.
-  if (!Loading.fromDisk) loadProgram();
+  if (partMissing) {
+    fail('load', 'set.js or tally.js did not load');
+  } else if (refused) {
+    Loading.done();
+  } else if (!Loading.fromDisk) {
+    // (From disk, the WebAssembly cannot be fetched: the loading view says what to do instead.)
+    loadProgram();
+  }
 
   if (!sandboxed && 'serviceWorker' in navigator) {
     window.addEventListener('load', () => {

@@ -20,7 +20,6 @@ var Fit = (() => {
 
   const canvas = document.getElementById('screen');
   const frame = document.getElementById('frame');
-  const tools = document.getElementById('tools');
   const pad = document.getElementById('pad');
   const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
   // The picture at the next whole scale, which the browser reduces smoothly to the fractional
@@ -60,7 +59,8 @@ var Fit = (() => {
     }
     const viewWidthPx = document.documentElement.clientWidth;
     const viewHeightPx = window.innerHeight;
-    const otherHeightPx = tools.offsetHeight + pad.offsetHeight + marginPx;
+    // The top bar (the tools and the shared set) ends where the frame's margin begins.
+    const otherHeightPx = frame.offsetTop - marginPx / 2 + pad.offsetHeight + marginPx;
     const widthPx = viewWidthPx - marginPx;
     const heightPx = Math.max(viewHeightPx - otherHeightPx / z, viewHeightPx - otherHeightPx);
     document.body.classList.add('zoomed');

@@ -50,6 +50,14 @@ var Page = (() => {
   let ended = false;
   let image = null;
   let audio = null;
+  // Whether a gesture has let the audio context run once: from then on it may be resumed for a
+  // beep without one.
+  let audioAllowed = false;
+  // The context runs only while a tone plays and for a moment after: a running context keeps
+  // the browser's audio threads busy (a few per cent of a core) even in silence.
+  const kAudioRestMs = 1000;
+  let audioRestTimer = 0;
+  let tonesPlaying = 0;
   // The beep as the C++ host hands it over (samples from -1 to 1, and their rate), and as a
   // buffer of the audio context once there is one.
   let toneSamples = null;
@@ -96,7 +104,10 @@ var Page = (() => {
     return null;
   }
 
-  // Audio may start only from a user's gesture: the first key or tap makes and resumes it.
+  // Audio may start only from a user's gesture: the first key or tap makes and resumes it. A
+  // context that stopped later is resumed at the next gesture too: WebKit on an iPad leaves it
+  // "interrupted" after a call or another app took the sound, and "suspended" after the page was
+  // in the background. Either way it runs only for a moment, then rests until a tone.
   function unlockAudio() {
     if (audio === null) {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -107,7 +118,31 @@ var Page = (() => {
         return;
       }
     }
-    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    if (audio.state === 'closed') return;
+    if (audio.state === 'running') {
+      audioAllowed = true;
+      restAudio();
+      return;
+    }
+    settled(audio.resume()).then(() => {
+      audioAllowed = true;
+      restAudio();
+    }, () => {});
+  }
+
+  // A promise for what an audio call gives back: old WebKit's resume and suspend give none.
+  function settled(result) {
+    return result && result.then ? result : Promise.resolve();
+  }
+
+  // Suspends the context once no tone has played for kAudioRestMs.
+  function restAudio() {
+    clearTimeout(audioRestTimer);
+    audioRestTimer = setTimeout(() => {
+      if (tonesPlaying === 0 && audio.state === 'running') {
+        settled(audio.suspend()).catch(() => {});
+      }
+    }, kAudioRestMs);
   }
 
   // The runtime's tone, the same samples that the desktop plays.
@@ -115,11 +150,20 @@ var Page = (() => {
     if (toneSamples === null || toneSamples.length === 0) return;
     if (toneBuffer === null) {
       toneBuffer = audio.createBuffer(1, toneSamples.length, toneRateHz);
-      toneBuffer.copyToChannel(toneSamples, 0);
+      // (WebKit before Safari 14.1 has no copyToChannel; getChannelData is everywhere.)
+      toneBuffer.getChannelData(0).set(toneSamples);
     }
+    clearTimeout(audioRestTimer);
+    // A resting context holds the tone from its start until it runs again, a few ms on.
+    if (audio.state !== 'running') settled(audio.resume()).catch(() => {});
     const source = audio.createBufferSource();
     source.buffer = toneBuffer;
     source.connect(audio.destination);
+    ++tonesPlaying;
+    source.onended = () => {
+      --tonesPlaying;
+      restAudio();
+    };
     source.start();
   }
 
@@ -139,6 +183,29 @@ var Page = (() => {
   function takeFocus() {
     if (document.hasFocus()) return;
     window.focus();
+  }
+
+  // The bytes of `response`'s body, read to their end; `watch` hears of each chunk that arrives,
+  // with its size in bytes.
+  async function readWhole(response, watch) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const chunk = await reader.read();
+      if (chunk.done) break;
+      watch(chunk.value.length);
+      chunks.push(chunk.value);
+      length += chunk.value.length;
+    }
+    const bytes = new Uint8Array(length);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return bytes;
   }
 
   // Fetches and compiles the program's WebAssembly, watching that its bytes keep coming: a
@@ -166,11 +233,20 @@ var Page = (() => {
       const totalBytes = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
       let loadedBytes = 0;
       Loading.progress(0, totalBytes);
+      // Each chunk that arrives keeps the stall watch quiet and shows in the loading view.
+      const arrived = (bytes) => {
+        watch();
+        loadedBytes += bytes;
+        Loading.progress(loadedBytes, totalBytes);
+      };
+      if (typeof WebAssembly.instantiateStreaming !== 'function' ||
+          typeof TransformStream !== 'function') {
+        // WebKit before Safari 15 compiles only whole bytes: read to the end, then compile.
+        return await WebAssembly.instantiate(await readWhole(response, arrived), imports);
+      }
       const body = response.body.pipeThrough(new TransformStream({
         transform(chunk, stream) {
-          watch();
-          loadedBytes += chunk.byteLength;
-          Loading.progress(loadedBytes, totalBytes);
+          arrived(chunk.byteLength);
           stream.enqueue(chunk);
         },
       }));
@@ -199,7 +275,8 @@ var Page = (() => {
     if (event.repeat) return;
     push(kKey, text);
   });
-  window.addEventListener('pointerup', unlockAudio);
+  // WebKit on an iPad lets sound start at the end of a touch or at a click, not at its start.
+  for (const type of ['pointerup', 'touchend', 'click']) window.addEventListener(type, unlockAudio);
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
     takeFocus();
@@ -328,15 +405,12 @@ var Page = (() => {
     beep() {
       // Before the first key or tap there is no sound to be had: the beep is skipped. The tone is
       // made once the drill has put its next frame on the canvas, not before.
-      if (audio === null || audio.state !== 'running' || Tools.muted()) return;
+      if (audio === null || !audioAllowed || Tools.muted()) return;
       queueMicrotask(playTone);
     },
 
-    clockSeconds() {
-      const now = new Date();
-      return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-          now.getMilliseconds() / 1000;
-    },
+    // The clock that seeds the exercises: a class's shared set, or the time of day (set.js).
+    clockSeconds() { return SharedSet.clockSeconds(); },
 
     // The program has ended (exit code 0) or met a fault (1, with its text): the last screen
     // stays, dimmed, with a way to start afresh; a fault first shows its dialog.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/web/prompt.h"
 #include "runtime/input.h"
 #include "runtime/reading.h"
 #include "runtime/screen.h"
@@ -48,6 +49,7 @@ EM_JS(void, page_add_key, (const char* browser_name, const char* text),
 EM_JS(void, page_set_tone, (const float* samples, int count, int rate_hz),
       { Page.setTone(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate_hz); });
 EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
+EM_JS(void, page_show_prompt, (const char* name), { Tally.showPrompt(UTF8ToString(name)); });
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
 EM_JS(int, page_take_event, (char* buffer, int capacity),
       { return Page.takeEvent(buffer, capacity); });
@@ -97,6 +99,10 @@ bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
     if (wait != shown_wait_) {
       page_show_wait(wait_kind(wait));
       shown_wait_ = wait;
+    }
+    if (runtime_ != nullptr && runtime_->current_line() != shown_statement_) {
+      shown_statement_ = runtime_->current_line();
+      page_show_prompt(web::prompt_name(shown_statement_));
     }
     // The page's cursor does not blink, so a wait ends only for an event.
     while (page_has_event() == 0) page_wait_event(kWakeFallbackMs);

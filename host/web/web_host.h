@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "runtime/host.h"
+#include "runtime/runtime.h"
 
 namespace web {
 
 class WebHost final : public rt::Host {
  public:
   WebHost();
+
+  // The runtime whose statement tells the page which prompt a wait shows (see prompt.h).
+  void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
 
   // Converts the frame's changed rows to canvas pixels and puts them onto the canvas.
   void present(const rt::Frame& frame, const rt::Rect& changed) override;
@@ -44,6 +48,8 @@ class WebHost final : public rt::Host {
   std::string shown_offer_;             // as the page was last told it
   std::string shown_reading_;           // the screen's lines as the page was last told them
   bool offer_sent_ = false;
+  const rt::Runtime* runtime_ = nullptr;
+  int shown_statement_ = 0;  // the statement of the last wait the page was told of
   double last_yield_ms_ = 0;
 };
 

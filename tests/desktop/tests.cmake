@@ -1,6 +1,8 @@
 # Tests of the desktop program: its parts on made-up events, and the real window driven under a
 # virtual X display. Included from host/desktop/CMakeLists.txt.
-find_package(GTest REQUIRED)
+if(NOT TARGET GTest::gtest)
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 foreach(module IN ITEMS keyboard tone view)

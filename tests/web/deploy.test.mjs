@@ -97,6 +97,8 @@ describe('a page that cannot start', () => {
   const wasmBytes = fs.statSync(path.join(siteDir, 'factor-drill.wasm')).size;
   const kCases = [
     {label: 'factor-drill.js missing', missing: ['factor-drill.js']},
+    {label: 'set.js missing', missing: ['set.js']},
+    {label: 'tally.js missing', missing: ['tally.js']},
     {label: 'factor-drill.js cut in half', faults: {'factor-drill.js': {cut: script.length >> 1}}},
     // Cut where a statement ends: the script runs without an error, but not to its end.
     {

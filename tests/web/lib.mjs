@@ -25,6 +25,35 @@ export const kHeightPx = 500;
 // The clock, in seconds since midnight, that both the page and the replay tool seed from.
 export const kClockS = 43210;
 
+// A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
+// Each step is one key as the replay tool names it and how a learner without a keyboard gives
+// it: a button of the row below the screen, or a tap on the screen itself (Enter).
+export const kRun = [
+  {key: '1', touch: {button: '1'}},
+  {key: '2', touch: {button: '2'}},
+  {key: '{Enter}', touch: {button: '決定'}},
+  {key: '{Enter}', touch: {canvas: true}},
+  {key: '{Enter}', touch: {button: '次へ'}},
+  {key: '{Enter}', touch: {canvas: true}},
+  {key: '{Enter}', touch: {button: '次へ'}},
+  {key: '1', touch: {button: '1 終了'}},
+];
+
+// The browsers' names of the replay tool's keys.
+export function keyboardName(key) {
+  return {'{Enter}': 'Enter', '{BS}': 'Backspace', '{Esc}': 'Escape', '{Tab}': 'Tab'}[key] || key;
+}
+
+// The statement that the fault build fails at, the menu's key wait as drill/drill.h numbers it,
+// and the module name that heads its report.
+export const kFaultLine = (() => {
+  const header = fs.readFileSync(path.join(repoRoot, 'drill/drill.h'), 'utf8');
+  const found = header.match(/inline constexpr int kLineMenuKeyWait = (\d+);/);
+  if (!found) throw new Error('drill/drill.h does not number kLineMenuKeyWait');
+  return found[1];
+})();
+export const kModuleName = 'FACTOR';
+
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
@@ -117,13 +146,18 @@ export function secondBuild() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-site-'));
   fs.cpSync(siteDir, dir, {recursive: true});
   fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the second build -->\n');
-  const names = Object.keys(serviceWorkerDigests(siteDir));
+  stampServiceWorker(dir, Object.keys(serviceWorkerDigests(siteDir)));
+  return dir;
+}
+
+// Writes the service worker of the site in `dir` for its files `names`, with the build's own
+// script.
+function stampServiceWorker(dir, names) {
   const webDir = path.join(repoRoot, 'host/web');
   execFileSync('cmake', [
     `-DTEMPLATE=${webDir}/sw.js.in`, `-DOUTPUT=${dir}/sw.js`, `-DSITE=${dir}`,
     `-DFILES=${names.join(';')}`, '-P', `${webDir}/stamp_service_worker.cmake`
   ]);
-  return dir;
 }
 
 // The digests that the site's service worker in `dir` holds, by file name.
@@ -146,23 +180,28 @@ export function launch(extraArgs = []) {
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
-// A browser context whose clock reads `clockS` seconds after midnight, UTC, at every call.
+// Makes the page's clock read `fixedMs` at every call (run in the page, before its scripts: it
+// has no free names).
+function fixClock(fixedMs) {
+  const RealDate = Date;
+  class FixedDate extends RealDate {
+    constructor(...args) {
+      if (args.length === 0) {
+        super(fixedMs);
+      } else {
+        super(...args);
+      }
+    }
+    static now() { return fixedMs; }
+  }
+  globalThis.Date = FixedDate;
+}
+
+// A browser context whose clock reads kClockS seconds after midnight, UTC, at every call, or
+// `clockS` seconds when given (a fraction too).
 export async function fixedClockContext(browser, {clockS = kClockS, ...options} = {}) {
   const context = await browser.newContext({timezoneId: 'UTC', ...options});
-  await context.addInitScript((fixedMs) => {
-    const RealDate = Date;
-    class FixedDate extends RealDate {
-      constructor(...args) {
-        if (args.length === 0) {
-          super(fixedMs);
-        } else {
-          super(...args);
-        }
-      }
-      static now() { return fixedMs; }
-    }
-    globalThis.Date = FixedDate;
-  }, Date.UTC(2024, 3, 1) + clockS * 1000);
+  await context.addInitScript(fixClock, Date.UTC(2024, 3, 1) + Math.round(clockS * 1000));
   return context;
 }
 
@@ -214,6 +253,64 @@ async function openSite(
   };
 }
 
+// The script that tests/web/engines.mjs puts ahead of the page's own in a copy of a site, for
+// engines whose drivers cannot run a script before a page's (WebDriver over HTTP has no such
+// call): the clock reads kClockS seconds after local midnight at every call, the tones started
+// count in window.tonesStarted (and the loudest sample of each buffer played goes to
+// window.tonePeaks), and uncaught errors and rejections gather in window.pageErrors. The page's
+// query "without" names browser features to take away first, as older engines lack them:
+// "?without=WebAssembly.instantiateStreaming,TransformStream".
+const kInstrumentScript = `'use strict';
+(() => {
+  const without = new URLSearchParams(location.search).get('without');
+  for (const name of without ? without.split(',') : []) {
+    const parts = name.split('.');
+    const owner = parts.slice(0, -1).reduce((object, part) => object[part], window);
+    delete owner[parts.at(-1)];
+  }
+  (${fixClock})(new Date(2024, 3, 1, 0, 0, 0).getTime() + ${kClockS} * 1000);
+  window.tonesStarted = 0;
+  for (const type of [window.AudioScheduledSourceNode, window.AudioBufferSourceNode]) {
+    if (!type || !Object.prototype.hasOwnProperty.call(type.prototype, 'start')) continue;
+    const start = type.prototype.start;
+    type.prototype.start = function(...args) {
+      ++window.tonesStarted;
+      if (this.buffer) {
+        window.tonePeaks.push(
+            this.buffer.getChannelData(0).reduce((peak, s) => Math.max(peak, Math.abs(s)), 0));
+      }
+      return start.apply(this, args);
+    };
+  }
+  window.tonePeaks = [];
+  window.pageErrors = [];
+  window.addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
+  window.addEventListener(
+      'unhandledrejection', (event) => window.pageErrors.push(String(event.reason)));
+})();
+`;
+export const kInstrumentName = 'test-instrument.js';
+
+// A copy of the site in `dir`, in a temporary folder, whose index.html runs kInstrumentScript
+// first and whose service worker, stamped again by the build's own script, keeps that script
+// too. Made once per folder.
+const instrumented = new Map();
+export function instrumentedSite(dir) {
+  if (instrumented.has(dir)) return instrumented.get(dir);
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-instrumented-'));
+  fs.cpSync(dir, copy, {recursive: true});
+  fs.writeFileSync(path.join(copy, kInstrumentName), kInstrumentScript);
+  const index = path.join(copy, 'index.html');
+  const html = fs.readFileSync(index, 'utf8');
+  const tag = '<script src="boot.js"></script>';
+  if (!html.includes(tag)) throw new Error(`${index} does not load boot.js as ${tag}`);
+  fs.writeFileSync(index, html.replace(tag, `<script src="${kInstrumentName}"></script>\n${tag}`));
+  stampServiceWorker(copy, [...Object.keys(serviceWorkerDigests(dir)), kInstrumentName]);
+  instrumented.set(dir, copy);
+  process.on('exit', () => fs.rmSync(copy, {recursive: true, force: true}));
+  return copy;
+}
+
 // 32-bit FNV-1a of the R, G, B bytes of RGBA pixels.
 export function rgbHash(rgba) {
   let hash = 0x811c9dc5;
@@ -261,7 +358,7 @@ export function replayWaits(keys, clockS = kClockS) {
 
 // The same hash of the canvas, computed in the page (rgbHash has no free names, so its text
 // runs there as it is).
-const kCanvasHash = `(() => {
+export const kCanvasHash = `(() => {
   const canvas = document.getElementById('screen');
   return (${rgbHash})(
       canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
@@ -289,25 +386,30 @@ export async function waitForScreen(page, expected, label, timeoutMs = 5000) {
   try {
     await page.waitForFunction(`${kCanvasHash} === ${want}`, null, {timeout: timeoutMs});
   } catch (error) {
-    const actual = await canvasPixels(page);
-    let differing = 0;
-    let first = -1;
-    for (let i = 0; i < expected.length; i += 4) {
-      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] ||
-          actual[i + 2] !== expected[i + 2]) {
-        if (first < 0) first = i / 4;
-        ++differing;
-      }
-    }
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-web-'));
-    for (const [name, data] of [['expected', expected], ['actual', actual]]) {
-      const png = new PNG({width: kWidthPx, height: kHeightPx});
-      png.data = Buffer.from(data);
-      fs.writeFileSync(path.join(dir, `${name}.png`), PNG.sync.write(png));
-    }
-    throw new Error(
-        `${label}: the canvas differs from the replay's screen in ${differing} pixels` +
-        (first >= 0 ? `, first at (${first % kWidthPx}, ${Math.floor(first / kWidthPx)})` : '') +
-        `; pictures in ${dir}`);
+    throw screenMismatch(label, expected, await canvasPixels(page));
   }
+}
+
+// The error of a canvas that shows `actual` where `expected` was awaited (both RGBA): how many
+// pixels differ and where the first one is, with both pictures kept in a temporary folder.
+export function screenMismatch(label, expected, actual) {
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < expected.length; i += 4) {
+    if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] ||
+        actual[i + 2] !== expected[i + 2]) {
+      if (first < 0) first = i / 4;
+      ++differing;
+    }
+  }
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-web-'));
+  for (const [name, data] of [['expected', expected], ['actual', actual]]) {
+    const png = new PNG({width: kWidthPx, height: kHeightPx});
+    png.data = Buffer.from(data);
+    fs.writeFileSync(path.join(dir, `${name}.png`), PNG.sync.write(png));
+  }
+  return new Error(
+      `${label}: the canvas differs from the replay's screen in ${differing} pixels` +
+      (first >= 0 ? `, first at (${first % kWidthPx}, ${Math.floor(first / kWidthPx)})` : '') +
+      `; pictures in ${dir}`);
 }

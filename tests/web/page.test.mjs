@@ -1,30 +1,19 @@
 // The page around the drill in Debian's Chromium: its layout on phones, tablets and PCs, the
 // buttons of each wait, browser keys, the offline start, the fault dialog and a failed load.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
   faultSiteDir,
+  kFaultLine,
+  kModuleName,
   launch,
   replayWaits,
-  repoRoot,
   siteDir,
   visibleButtons,
   waitForScreen,
   withSite,
 } from './lib.mjs';
-
-// The statement that the fault build fails at, the menu's key wait as drill/drill.h numbers it,
-// and the module name that heads its report.
-const kFaultLine = (() => {
-  const header = fs.readFileSync(path.join(repoRoot, 'drill/drill.h'), 'utf8');
-  const found = header.match(/inline constexpr int kLineMenuKeyWait = (\d+);/);
-  if (!found) throw new Error('drill/drill.h does not number kLineMenuKeyWait');
-  return found[1];
-})();
-const kModuleName = 'FACTOR';
 
 let browser;
 before(async () => {

@@ -5,6 +5,8 @@ import {after, before, describe, test} from 'node:test';
 
 import {
   canvasPixels,
+  keyboardName,
+  kRun,
   launch,
   replayWaits,
   rgbHash,
@@ -13,25 +15,6 @@ import {
   waitForScreen,
   withSite,
 } from './lib.mjs';
-
-// A run: level 1, a count of 2, two exercises of two keys each, then "1" at the end prompt.
-// Each step is one key as the replay tool names it and how a learner without a keyboard gives
-// it: a button of the row below the screen, or a tap on the screen itself (Enter).
-const kRun = [
-  {key: '1', touch: {button: '1'}},
-  {key: '2', touch: {button: '2'}},
-  {key: '{Enter}', touch: {button: '決定'}},
-  {key: '{Enter}', touch: {canvas: true}},
-  {key: '{Enter}', touch: {button: '次へ'}},
-  {key: '{Enter}', touch: {canvas: true}},
-  {key: '{Enter}', touch: {button: '次へ'}},
-  {key: '1', touch: {button: '1 終了'}},
-];
-
-// Playwright's names of the replay tool's keys.
-function keyboardName(key) {
-  return {'{Enter}': 'Enter', '{BS}': 'Backspace', '{Esc}': 'Escape'}[key] || key;
-}
 
 let browser;
 before(async () => {
@@ -172,6 +155,45 @@ describe('the drill in the page', () => {
       assert.ok(Math.abs(tone.durationS - 0.1) < 0.001, `duration ${tone.durationS} s`);
       assert.ok(Math.abs(tone.peak - 0.3) < 0.01, `peak ${tone.peak}`);
       assert.equal(tone.first, 0);
+    });
+  });
+
+  test('lets the audio context rest between beeps, and beeps again after', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      await page.addInitScript(() => {
+        window.audioContexts = [];
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real {
+          constructor(...args) {
+            super(...args);
+            window.audioContexts.push(this);
+          }
+        };
+      });
+      await page.reload();
+      const state = () => page.evaluate(() => window.audioContexts.map((a) => a.state).join());
+      const resting = () => page.waitForFunction(
+          () => window.audioContexts.length === 1 && window.audioContexts[0].state === 'suspended',
+          null, {timeout: 5000});
+      // Level 1, a count of 2: the first key makes the context, which then rests at the count.
+      const keys = ['1', '2', '{Enter}', 'x', '{Enter}', 'x'];
+      const waits = replayWaits(keys);
+      for (let i = 0; i < 3; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await resting().catch(async () => assert.fail(`the context at the count: ${await state()}`));
+      // Each answer beeps, from a resting context, which rests again after the tone.
+      for (let i = 3; i < keys.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await waitForScreen(page, waits.at(-1).pixels, 'the second answer');
+      const beeps = waits.at(-1).beeps;
+      assert.ok(beeps >= 2, `${beeps} beeps`);
+      await page.waitForFunction((n) => window.tonesStarted === n, beeps);
+      await resting().catch(async () => assert.fail(`after the tones: ${await state()}`));
     });
   });
 

@@ -31,8 +31,7 @@ long peak_kb() {
   if (const char* path = std::getenv("FIRST_FRAME_PROBE_OUT")) {
     if (std::FILE* out = std::fopen(path, "w")) {
       std::fprintf(out, "%lld %ld %s\n",
-                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peak_kb(),
-                   how);
+                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peak_kb(), how);
       std::fclose(out);
     }
   }
@@ -60,6 +59,6 @@ extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
 
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
   real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects")(window, rects,
-                                                                                  n);
+                                                                                   n);
   report("window-surface");
 }

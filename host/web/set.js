@@ -1,0 +1,162 @@
+// A class's shared set. The drill seeds its exercises from the clock, in seconds since midnight,
+// once after every level choice; a set is one such number, 0 to 86399. The page's address may
+// carry one (index.html?set=43210): the clock that the drill reads then gives it at every level
+// choice, so that everyone who opens the address, and every pass back through the menu, has the
+// same exercises in the same order for the same level and count. Without it the clock gives the
+// time of day in whole seconds (a fraction would give exercises that no set number can name
+// again), and the set that it gave is shown, so that a teacher can take a learner's set.
+//
+// On the drill's page the number is shown in small type beside the screen, with a button that
+// copies the page's address with the set in it, and a link to the worksheet of the set. A bad
+// number in the address (text, negative, too large, empty) is refused with a message that says
+// why, and the drill does not start: it never runs with another set in its place. The worksheet
+// page (sheet.js) reads set numbers with the same rules.
+var SharedSet = (() => {
+  'use strict';
+
+  const kLastSet = 86399;
+  // A refused value is quoted in the message up to this many characters.
+  const kQuotedChars = 24;
+
+  // The set number that `text` names, or null: ASCII digits only, 0 to 86399 ("007" is 7).
+  // "12a", "-1", "+5", "86400", "1.5", "１２" and "" are not set numbers.
+  function parse(text) {
+    if (!/^[0-9]{1,5}$/.test(text)) return null;
+    const value = Number(text);
+    return value <= kLastSet ? value : null;
+  }
+
+  // Why `text` is not a set number, in the learner's words.
+  function refusal(text) {
+    const chars = Array.from(text);
+    const quoted = chars.length > kQuotedChars ? `${chars.slice(0, kQuotedChars).join('')}…` : text;
+    const what = text === '' ? 'セット番号が空です。' : `セット番号「${quoted}」は使えません。`;
+    return `${what}\nセット番号は 0 から 86399 までの整数を半角数字で書きます。`;
+  }
+
+  // The set that the address asks for: {set: N}, {problem: message}, or {} when it asks for none.
+  function fromAddress(search) {
+    const values = new URLSearchParams(search).getAll('set');
+    if (values.length === 0) return {};
+    if (values.length > 1) {
+      return {problem: 'セット番号がいくつも書かれています。一つだけにしてください。'};
+    }
+    const set = parse(values[0]);
+    return set === null ? {problem: refusal(values[0])} : {set};
+  }
+
+  // The address of this page with set `set`, for a class to share.
+  function addressWith(set) {
+    const url = new URL(location.href);
+    url.searchParams.set('set', String(set));
+    url.hash = '';
+    return url.href;
+  }
+
+  const asked = fromAddress(location.search);
+  // The set the drill's exercises come from: the address's, else the one the clock gave last.
+  let current = asked.set === undefined ? null : asked.set;
+
+  // The parts beside the drill's screen; none on other pages.
+  const onDrillPage = document.getElementById('screen') !== null;
+  let label = null;
+  let copyButton = null;
+  let sheetLink = null;
+  let copied = null;
+
+  function makeBar() {
+    const bar = document.createElement('div');
+    bar.id = 'set-bar';
+    label = document.createElement('span');
+    label.id = 'set-number';
+    copyButton = document.createElement('button');
+    copyButton.type = 'button';
+    copyButton.id = 'set-copy';
+    // Reached by pointer only, as the pad's buttons: the keys go to the drill.
+    copyButton.tabIndex = -1;
+    copyButton.textContent = '住所をコピー';
+    copyButton.title = 'このセットの住所をコピーします。同じ住所を開くと同じ問題が出ます。';
+    copyButton.addEventListener('click', copyAddress);
+    sheetLink = document.createElement('a');
+    sheetLink.id = 'set-sheet';
+    sheetLink.tabIndex = -1;
+    sheetLink.textContent = 'プリント';
+    sheetLink.title = '問題と解答を印刷するページ';
+    copied = document.createElement('input');
+    copied.id = 'set-address';
+    copied.readOnly = true;
+    copied.hidden = true;
+    copied.setAttribute('aria-label', 'このセットの住所');
+    bar.append(label, copyButton, sheetLink, copied);
+    document.body.append(bar);
+    show();
+  }
+
+  function show() {
+    const known = current !== null;
+    label.textContent = known ? `セット ${current}` : '';
+    label.title = asked.set !== undefined ? '住所で決めたセット' : '時計で決まったセット';
+    copyButton.hidden = !known;
+    sheetLink.href = known ? `sheet.html?set=${current}` : 'sheet.html';
+  }
+
+  // Copies the address; where the browser refuses (a page served without https, a frame without
+  // the right), the address is shown selected, to be copied by hand.
+  async function copyAddress() {
+    if (current === null) return;
+    const address = addressWith(current);
+    try {
+      await navigator.clipboard.writeText(address);
+      copied.hidden = true;
+      copyButton.textContent = 'コピーしました';
+      setTimeout(() => {
+        copyButton.textContent = '住所をコピー';
+      }, 2000);
+    } catch (e) {
+      copied.value = address;
+      copied.hidden = false;
+      copied.focus();
+      copied.select();
+    }
+  }
+
+  // The refusal in place of the drill, with the way to start without a set.
+  function showRefusal(problem) {
+    const box = document.createElement('div');
+    box.id = 'set-refused';
+    box.setAttribute('role', 'alert');
+    const text = document.createElement('p');
+    text.textContent = problem;
+    const url = new URL(location.href);
+    url.searchParams.delete('set');
+    const link = document.createElement('a');
+    link.href = url.href;
+    link.textContent = 'セット番号なしで始める';
+    box.append(text, link);
+    document.body.append(box);
+  }
+
+  if (onDrillPage) {
+    if (asked.problem) {
+      showRefusal(asked.problem);
+    } else {
+      makeBar();
+    }
+  }
+
+  return {
+    parse,
+    refusal,
+    // True when the address's set was refused: the drill is not to start.
+    refused() { return asked.problem !== undefined; },
+    // The clock that the drill reads: the address's set, or the local time of day in whole
+    // seconds, which becomes the set shown.
+    clockSeconds() {
+      if (asked.set !== undefined) return asked.set;
+      const now = new Date();
+      current = now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
+      if (label) show();
+      return current;
+    },
+  };
+})();

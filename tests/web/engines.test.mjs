@@ -1,0 +1,442 @@
+// The page's behaviour in each browser engine, Chromium, Firefox and WebKit, through one driver
+// layer (engines.mjs): the menu pixel for pixel, whole runs by keyboard and by touch (by pointer
+// where the engine's driver has no touch), the count's keypad, the fit on a phone and a tablet
+// upright and turned, the offline start, the fault dialog and the beep before a gesture.
+//
+// The checks are one table, run in every engine: a check of the page added to kChecks runs in all
+// three. Each check opens the site in a tab of its own, from a copy whose first script fixes the
+// clock and counts the tones and errors (instrumentedSite in lib.mjs), on a server of its own.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {engineNames, startEngine, tabCanvasPixels, waitForTabScreen} from './engines.mjs';
+import {
+  faultSiteDir,
+  instrumentedSite,
+  kFaultLine,
+  keyboardName,
+  kModuleName,
+  kRun,
+  replayWaits,
+  rgbHash,
+  serve,
+  siteDir,
+} from './lib.mjs';
+
+// Opens `dir`'s instrumented copy in a tab of `engine` at `viewport` (the engine's default unless
+// told), with `query` after its URL and the server's `serveOptions` (see serve in lib.mjs), runs
+// `body` with the tab and the server, then closes both.
+async function withTab(engine, dir, viewport, body, {query = '', serveOptions} = {}) {
+  const server = await serve(instrumentedSite(dir), serveOptions);
+  let tab = null;
+  try {
+    tab = await engine.open(server.url + query, viewport);
+    await body(tab, server);
+  } finally {
+    await tab?.close();
+    await server.stop();
+  }
+}
+
+// The selector of the button labelled `label` that the pad shows now (the row of the wait in
+// progress; at the continue prompt the tally's row): the button is marked for the selector.
+async function buttonSelector(tab, label) {
+  const found = await tab.evaluate(`(() => {
+    for (const b of document.querySelectorAll('#pad button[data-tap]')) delete b.dataset.tap;
+    const button = [...document.querySelectorAll('#pad button')].find((b) => {
+      const box = b.getBoundingClientRect();
+      return b.textContent === ${JSON.stringify(label)} && box.width > 0 && box.height > 0 &&
+          getComputedStyle(b).visibility === 'visible';
+    });
+    if (!button) return false;
+    button.dataset.tap = '';
+    return true;
+  })()`);
+  if (!found) throw new Error(`${tab.engine}: no button "${label}" shown`);
+  return '#pad button[data-tap]';
+}
+
+const kVisibleButtons = `[...document.querySelectorAll('#pad button')]
+    .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent)`;
+
+// Whether the element `selector` takes room on the page.
+const isShown = (selector) =>
+    `(() => { const box = document.querySelector(${JSON.stringify(selector)})` +
+    `.getBoundingClientRect(); return box.width > 0 && box.height > 0; })()`;
+
+async function assertNoErrors(tab) {
+  assert.deepEqual(await tab.evaluate('window.pageErrors'), [], `${tab.engine}: page errors`);
+}
+
+// Whether the tab's audio can play: an audio context made after a key resumes within a second.
+// A machine without a sound device (Firefox finds none on a server without a sound server) never
+// resumes one, and the page then skips its beeps, as before a gesture.
+async function audioRuns(tab) {
+  return tab.evaluate(`(async () => {
+    const context = new (window.AudioContext || window.webkitAudioContext)();
+    await Promise.race([context.resume(), new Promise((done) => setTimeout(done, 1000))]);
+    const running = context.state === 'running';
+    context.close().catch(() => {});
+    return running;
+  })()`);
+}
+
+// Counts the drill's beeps in window.beepCalls, whether or not they are heard.
+const kCountBeeps = `(() => {
+  const beep = Page.beep;
+  window.beepCalls = 0;
+  Page.beep = function(...args) {
+    ++window.beepCalls;
+    return beep.apply(this, args);
+  };
+  return true;
+})()`;
+
+// Gives each step through `give` and checks the screen and the beeps at every wait against the
+// replay tool's: the drill's beeps always, and the tones started where the audio plays. The last
+// step ends the drill at its end view. Resolves to whether the tones played.
+async function runThrough(tab, steps, give) {
+  const waits = replayWaits(steps.map((step) => step.key));
+  assert.equal(waits.length, steps.length, 'one wait per key');
+  let playing = null;
+  for (let i = 0; i < steps.length; ++i) {
+    await waitForTabScreen(tab, waits[i].pixels, `wait ${i + 1}`);
+    if (i === 0) {
+      await tab.evaluate(kCountBeeps);
+    } else {
+      playing ??= await audioRuns(tab);
+      assert.equal(
+          await tab.evaluate('window.beepCalls'), waits[i].beeps, `beeps at wait ${i + 1}`);
+      assert.equal(
+          await tab.evaluate('window.tonesStarted'), playing ? waits[i].beeps : 0,
+          `tones at wait ${i + 1}`);
+    }
+    await give(steps[i]);
+  }
+  if (!playing) console.log(`# ${tab.engine}: no audio output here; the tones were not counted`);
+  await tab.waitFor('document.body.classList.contains("ended")', {label: 'the end view'});
+  await waitForTabScreen(tab, waits.at(-1).pixels, 'the end');
+  assert.equal(await tab.evaluate('document.getElementById("fault").open'), false);
+  assert.ok(await tab.evaluate(isShown('#again')), 'もう一度 is shown');
+  assert.deepEqual(await tab.evaluate(kVisibleButtons), []);
+  return playing;
+}
+
+// The layout at the tab's viewport: the canvas at its aspect ratio, across the middle, as large as
+// the room left by the buttons allows, with the buttons of the wait below it; nothing outside the
+// viewport and nothing to scroll.
+async function assertFits(tab, viewport) {
+  const layout = await tab.evaluate(`(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return {left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
+              height: r.height};
+    };
+    const buttons = [...document.querySelectorAll('#pad button')]
+        .filter((b) => getComputedStyle(b).visibility === 'visible');
+    return {
+      inner: {width: window.innerWidth, height: window.innerHeight},
+      canvas: box(document.getElementById('screen')),
+      rows: [...document.querySelectorAll('#pad > .row')].map(box),
+      pad: box(document.getElementById('pad')),
+      buttons: buttons.map(box),
+      scrolls: document.documentElement.scrollHeight > window.innerHeight ||
+          document.documentElement.scrollWidth > window.innerWidth,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+    };
+  })()`);
+  const where = `${tab.engine} at ${viewport.width} x ${viewport.height}, ` +
+      `canvas ${JSON.stringify(layout.canvas)}`;
+  assert.deepEqual(layout.inner, viewport, `${where}: the viewport`);
+  const {canvas} = layout;
+  assert.ok(Math.abs(canvas.width / canvas.height - 640 / 500) < 0.01, `${where}: aspect ratio`);
+  assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, `${where}: fits across`);
+  assert.ok(canvas.top >= 0, `${where}: fits from the top`);
+  assert.ok(Math.abs(canvas.left - (viewport.width - canvas.right)) <= 1, `${where}: centred`);
+  // As large as the width allows, or the height above the buttons.
+  const roomHeightPx = viewport.height - layout.pad.height - 16;
+  assert.ok(
+      canvas.width >= Math.min(viewport.width, 640) * 0.8 ||
+          canvas.height >= Math.min(roomHeightPx, 500) * 0.8,
+      `${where}: uses the room it has (${canvas.width} x ${canvas.height})`);
+  for (const row of layout.rows) {
+    assert.ok(row.top >= canvas.bottom - 0.5, `${where}: buttons below the screen`);
+    assert.ok(row.bottom <= viewport.height + 0.5, `${where}: buttons inside the viewport`);
+  }
+  assert.ok(layout.buttons.length > 0, `${where}: buttons shown`);
+  for (const button of layout.buttons) {
+    assert.ok(
+        button.left >= 0 && button.right <= viewport.width + 0.5 &&
+            button.bottom <= viewport.height + 0.5,
+        `${where}: a button outside the viewport at ${JSON.stringify(button)}`);
+    assert.ok(
+        Math.min(button.width, button.height) >= 48,
+        `${where}: a button is only ${Math.min(button.width, button.height)} CSS px`);
+  }
+  assert.equal(layout.scrolls, false, `${where}: scrolls`);
+  assert.equal(layout.rendering, 'pixelated', `${where}: image-rendering`);
+}
+
+// Resizes the tab's viewport to `viewport`, and waits for the page to have seen it: browsers
+// change innerWidth at once but fire "resize" at the next frame, so the check waits two frames.
+async function turn(tab, viewport) {
+  await tab.resize(viewport.width, viewport.height);
+  await tab.waitFor(
+      `window.innerWidth === ${viewport.width} && window.innerHeight === ${viewport.height}`,
+      {label: `the viewport at ${viewport.width} x ${viewport.height}`});
+  await tab.evaluate(`new Promise(
+      (done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))`);
+}
+
+// Phone and tablet sizes, each upright and then turned in the same tab.
+const kTurns = [
+  {name: 'a phone', upright: {width: 360, height: 640}},
+  {name: 'a tablet', upright: {width: 768, height: 1024}},
+];
+
+// The checks that run in every engine: each is a name and a function of the engine.
+const kChecks = [
+  {
+    name: 'shows the menu exactly as the replay tool draws it',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const [menu] = replayWaits([]);
+      await waitForTabScreen(tab, menu.pixels, 'menu');
+      assert.equal(rgbHash(await tabCanvasPixels(tab)), rgbHash(menu.pixels));
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'goes through a level, a count, two exercises and the end prompt by keyboard',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await runThrough(tab, kRun, (step) => tab.press(keyboardName(step.key)));
+      // "もう一度" starts the program afresh.
+      await tab.click('#again');
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu again');
+      assert.equal(await tab.evaluate('document.body.classList.contains("ended")'), false);
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'goes through the same run with taps on the screen and its buttons only',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await tab.evaluate(`(() => {
+        window.pointerTypes = new Set();
+        window.addEventListener(
+            'pointerdown', (event) => window.pointerTypes.add(event.pointerType), true);
+        return true;
+      })()`);
+      await runThrough(
+          tab, kRun,
+          async (step) => tab.tap(
+              step.touch.canvas ? '#screen' : await buttonSelector(tab, step.touch.button)));
+      // Touch where the engine's driver has it (WebKitGTK's gives the mouse).
+      assert.deepEqual(
+          await tab.evaluate('[...window.pointerTypes]'), [engine.touch ? 'touch' : 'mouse']);
+      await tab.tap('#again');
+      await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
+        label: 'the menu again',
+      });
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'edits the count with the keypad and takes digits of the numeric keypad',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const tapButton = async (label) => tab.tap(await buttonSelector(tab, label));
+      // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad (made as an
+      // event: drivers press the numeric keypad as with Num Lock off).
+      const steps = [
+        {key: '1', give: () => tapButton('1')},
+        {key: '3', give: () => tapButton('3')},
+        {key: '.', give: () => tapButton('.')},
+        {key: '{BS}', give: () => tapButton('←')},
+        {
+          key: '1',
+          give: () => tab.evaluate(`window.dispatchEvent(new KeyboardEvent(
+              'keydown', {key: '1', code: 'Numpad1', location: 3, bubbles: true}))`),
+        },
+        {key: '{Esc}', give: () => tab.press('Escape')},
+      ];
+      const waits = replayWaits(steps.map((step) => step.key));
+      for (let i = 0; i < steps.length; ++i) {
+        await waitForTabScreen(tab, waits[i].pixels, `wait ${i + 1}`);
+        await steps[i].give();
+      }
+      await waitForTabScreen(tab, waits.at(-1).pixels, 'after Escape');
+      await assertNoErrors(tab);
+    }),
+  },
+  ...kTurns.map(({name, upright}) => ({
+    name: `fits the screen and its buttons into ${name} upright and turned`,
+    run: (engine) => withTab(engine, siteDir, upright, async (tab) => {
+      await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
+        label: 'the menu\'s buttons',
+      });
+      await assertFits(tab, upright);
+      const turned = {width: upright.height, height: upright.width};
+      await turn(tab, turned);
+      // The line input's buttons are the most: the count prompt.
+      await tab.press('1');
+      await tab.waitFor('document.getElementById("pad").dataset.wait === "line"', {
+        label: 'the count\'s buttons',
+      });
+      await assertFits(tab, turned);
+      await turn(tab, upright);
+      await assertFits(tab, upright);
+    }),
+  })),
+  {
+    name: 'opens from its cache once the server is gone',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab, server) => {
+      const [menu] = replayWaits([]);
+      await waitForTabScreen(tab, menu.pixels, 'menu online');
+      await tab.evaluate('navigator.serviceWorker.ready.then(() => true)');
+      await server.stop();
+      await tab.reload();
+      await waitForTabScreen(tab, menu.pixels, 'menu offline');
+      assert.ok(await tab.evaluate('navigator.serviceWorker.controller !== null'));
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'shows a fault in a dialog with the fault text, the title and OK',
+    run: (engine) => withTab(engine, faultSiteDir, undefined, async (tab) => {
+      await tab.waitFor('document.getElementById("fault").open', {label: 'the fault dialog'});
+      const text = await tab.evaluate('document.getElementById("fault-text").textContent');
+      assert.ok(
+          text.startsWith(`続行不可能なエラーが発生しました ${kModuleName} [${kFaultLine}行]\n`),
+          `fault text: ${JSON.stringify(text)}`);
+      assert.equal(await tab.evaluate('document.getElementById("fault-title").textContent'),
+                   '因数分解の練習');
+      assert.ok(await tab.evaluate(isShown('#fault svg[aria-label="エラー"]')), 'the error icon');
+      // The drill stays stopped under its last screen, the menu: keys go nowhere, and OK leaves
+      // the way to start again.
+      await tab.press('1');
+      await tab.click('#fault-ok');
+      await tab.waitFor('!document.getElementById("fault").open', {label: 'the dialog closed'});
+      await tab.press('1');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'the menu under the fault', 100);
+      assert.ok(await tab.evaluate(isShown('#again')), 'もう一度 is shown');
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'runs and beeps without streamed compiling, TransformStream and copyToChannel',
+    // As WebKit before Safari 15 (iPadOS 14) has it.
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      assert.deepEqual(
+          await tab.evaluate(`[typeof WebAssembly.instantiateStreaming, typeof TransformStream,
+                               typeof AudioBuffer.prototype.copyToChannel]`),
+          ['undefined', 'undefined', 'undefined']);
+      const playing = await runThrough(tab, kRun, (step) => tab.press(keyboardName(step.key)));
+      // The runtime's tone peaks at 0.3 of full scale (runtime/tone.h).
+      const peaks = await tab.evaluate('window.tonePeaks');
+      assert.equal(peaks.length > 0, playing);
+      for (const peak of peaks) assert.ok(Math.abs(peak - 0.3) < 0.01, `peak ${peak}`);
+      await assertNoErrors(tab);
+    }, {
+      query: '?without=WebAssembly.instantiateStreaming,TransformStream,' +
+          'AudioBuffer.prototype.copyToChannel',
+    }),
+  },
+  {
+    name: 'ignores held-key repeats and leaves browser shortcuts to the browser',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const [menu] = replayWaits([]);
+      await waitForTabScreen(tab, menu.pixels, 'menu');
+      const cases = [
+        {init: {key: 'F5'}, taken: false},
+        {init: {key: 'F12'}, taken: false},
+        {init: {key: 'r', ctrlKey: true}, taken: false},
+        {init: {key: 'r', metaKey: true}, taken: false},
+        {init: {key: 'Shift'}, taken: false},
+        // A repeat of "1" is kept from the browser but not passed on: the menu stays.
+        {init: {key: '1', repeat: true}, taken: true},
+      ];
+      for (const {init, taken} of cases) {
+        const prevented = await tab.evaluate(`(() => {
+          const event = new KeyboardEvent(
+              'keydown', {...${JSON.stringify(init)}, bubbles: true, cancelable: true});
+          window.dispatchEvent(event);
+          return event.defaultPrevented;
+        })()`);
+        assert.equal(prevented, taken, JSON.stringify(init));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await waitForTabScreen(tab, menu.pixels, 'menu after the keys', 100);
+    }),
+  },
+  {
+    name: 'takes a pasted count, full-width digits too, and Tab as the desktop does',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      // Level 1, then "１2" pasted as the count, Enter, and Tab at the first exercise.
+      const waits = replayWaits(['1', '１', '2', '{Enter}', '{Tab}']);
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      await tab.press('1');
+      await waitForTabScreen(tab, waits[1].pixels, 'count prompt');
+      // A real paste: the text goes to the clipboard from a key's handler (WebKit lets a page
+      // write it only there), then Control+V. (Firefox gives a script-made paste event no text.)
+      await tab.evaluate(`(() => {
+        window.addEventListener('keydown', (event) => {
+          if (event.key === 'Shift') window.copied = navigator.clipboard.writeText('１2');
+        }, {once: true});
+        return true;
+      })()`);
+      await tab.press('Shift');
+      await tab.evaluate('window.copied.then(() => true)');
+      await tab.press('Control+v');
+      await waitForTabScreen(tab, waits[3].pixels, 'the pasted count');
+      await tab.press('Enter');
+      await waitForTabScreen(tab, waits[4].pixels, 'the first exercise');
+      await tab.press('Tab');
+      await waitForTabScreen(tab, waits[5].pixels, 'the answer after Tab');
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'says so in the dialog when the program cannot be loaded',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await tab.waitFor('document.getElementById("fault").open', {label: 'the fault dialog'});
+      const text = await tab.evaluate('document.getElementById("fault-text").textContent');
+      assert.ok(
+          text.startsWith('プログラムを続けられません。'), `fault text: ${JSON.stringify(text)}`);
+      assert.ok(await tab.evaluate(isShown('#fault-retry')), 'もう一度 in the dialog');
+    }, {serveOptions: {missing: ['factor-drill.wasm']}}),
+  },
+  {
+    name: 'skips a beep before the first key or tap without an error',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu');
+      const outcome = await tab.evaluate(`(() => {
+        try {
+          Page.beep();
+          return 'beeped';
+        } catch (error) {
+          return String(error);
+        }
+      })()`);
+      assert.equal(outcome, 'beeped');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.equal(await tab.evaluate('window.tonesStarted'), 0);
+      await assertNoErrors(tab);
+    }),
+  },
+];
+
+for (const name of engineNames()) {
+  describe(`the page in ${name}`, () => {
+    let engine = null;
+    before(async () => {
+      engine = await startEngine(name);
+    });
+    after(async () => {
+      // (WebKit's version is known once a tab has opened.)
+      if (engine) console.log(`# ${name}: ${engine.version}`);
+      await engine?.close();
+    });
+    for (const check of kChecks) {
+      test(check.name, () => check.run(engine));
+    }
+  });
+}

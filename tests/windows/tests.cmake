@@ -1,0 +1,57 @@
+# Tests of the Windows build under Wine: the desktop program's parts on made-up events, through
+# the emulator CTest puts before each test program. Included from host/desktop/windows.cmake.
+if(NOT TARGET GTest::gtest)
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+foreach(module IN ITEMS keyboard tone view)
+  set(name desktop_${module}_test)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
+  target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
+                                        project_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+endforeach()
+
+# A build of the program whose menu wait faults, for the fault box. Never installed.
+add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
+target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting sheet
+                                                    SDL2::SDL2main)
+target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
+set_target_properties(factor-drill-faulting PROPERTIES WIN32_EXECUTABLE ON)
+factor_drill_resources(factor-drill-faulting factor-drill-faulting.exe "因数分解の練習"
+                       "Factoring practice, faulting at its menu (tests only)")
+get_target_property(fault_line drill_faulting FAULT_LINE)
+
+# The window tests, one a scenario. They share a Wine prefix of their own, in which each starts
+# a Wine session on its own display, and so run one at a time.
+set(wine_run ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
+foreach(scenario IN ITEMS menu_2x count_prompt_1x exercise typed_run close_at_menu close_at_count beep
+                          beep_without_sound fault start_failure)
+  add_test(NAME windows_window_${scenario}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/window_test.sh ${scenario} ${wine_run}
+                   $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
+  set_tests_properties(windows_window_${scenario} PROPERTIES TIMEOUT 120 LABELS windows
+                       RESOURCE_LOCK wine_desktop
+                       ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-desktop)
+endforeach()
+
+# The Windows replay tool beside the build machine's own, on long key scripts.
+add_test(NAME windows_replay_equals_native
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/replay_test.sh ${wine_run}
+                 $<TARGET_FILE:factor-drill-replay> ${FACTOR_DRILL_NATIVE_REPLAY})
+set_tests_properties(windows_replay_equals_native PROPERTIES TIMEOUT 300 LABELS windows)
+
+# The zip and the installer, in a Wine prefix of their own.
+add_test(NAME windows_install
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/install_test.sh ${PROJECT_BINARY_DIR}
+                 ${wine_run} $<TARGET_FILE:factor-drill-replay>)
+set_tests_properties(windows_install PROPERTIES TIMEOUT 300 LABELS windows
+                     RESOURCE_LOCK wine_desktop)
+
+# The programs' kinds, their DLLs and their resources, read from the .exe files.
+add_test(NAME windows_resources
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/resources_test.sh
+                 $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>)
+set_tests_properties(windows_resources PROPERTIES LABELS windows)
