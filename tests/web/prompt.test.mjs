@@ -18,10 +18,11 @@ after(async () => {
 });
 
 // The buttons that a wait of the replay tool calls for: the keypad at the count, "次へ" where any
-// key goes on, else each offered key with its meaning.
-function expectedButtons(wait) {
+// key goes on (with the self-check tally's ○ and × before it at the continue prompt), else each
+// offered key with its meaning.
+function expectedButtons(wait, atContinuePrompt) {
   if (wait.mode === 'line') return kKeypad;
-  if (wait.keys === 'any') return ['次へ'];
+  if (wait.keys === 'any') return atContinuePrompt ? ['○', '×', '次へ'] : ['次へ'];
   return wait.keys.map((choice) => (choice.meaning ? `${choice.key} ${choice.meaning}` : choice.key));
 }
 
@@ -36,6 +37,7 @@ describe('the pad and the keys', () => {
     // The menu, the count, one exercise's hint line and continue prompt, the end prompt, and the
     // menu again after "9".
     const keys = ['1', '1', '{Enter}', '{Enter}', '{Enter}', '9'];
+    const kContinuePrompt = 4;
     const waits = replayWaits(keys);
     assert.equal(waits.length, keys.length + 1);
     const seen = [];
@@ -46,13 +48,14 @@ describe('the pad and the keys', () => {
         await page.waitForSelector(`#pad[data-wait="${waits[i].mode}"]`);
         const buttons = await visibleButtons(page);
         seen.push(buttons);
-        assert.deepEqual(buttons, expectedButtons(waits[i]), `wait ${i + 1}`);
+        assert.deepEqual(buttons, expectedButtons(waits[i], i === kContinuePrompt), `wait ${i + 1}`);
         if (i < keys.length) await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
       }
     });
     // The prompts as a learner sees them.
     assert.deepEqual(seen[0], ['1', '2', '3', '4']);
     assert.deepEqual(seen[3], ['次へ']);
+    assert.deepEqual(seen[4], ['○', '×', '次へ']);
     assert.deepEqual(seen[5], ['1 終了', '9 メニュー']);
     assert.deepEqual(seen[6], ['1', '2', '3', '4']);
   });
