@@ -15,8 +15,9 @@ var Fit = (() => {
   // phone's 1.17 (390 px wide at 2 device pixels each) keeps 85 %, too little, and goes
   // fractional.
   const kWholeScaleShare = 0.9;
-  // Zoom factors this close to 1 are rounding (window borders), not zoom.
-  const kLeastZoom = 1.05;
+  // Smaller factors are a window's borders and side panels, not zoom: a page zoomed to 110 % is
+  // left to the ordinary fit, which costs it little.
+  const kLeastZoom = 1.2;
 
   const canvas = document.getElementById('screen');
   const frame = document.getElementById('frame');
@@ -40,11 +41,19 @@ var Fit = (() => {
   }
 
   // The browser's zoom: the window keeps its size in screen pixels (outerWidth) while the page's
-  // width in CSS pixels shrinks by the zoom. 1 in a frame, whose outer window is another page's.
+  // width in CSS pixels shrinks by the zoom, as in Chromium; a browser that gives outerWidth in
+  // zoomed CSS pixels too reads as 1. 1 in a frame, whose outer window is another page's.
+  // Zoom also multiplies the device pixels per CSS pixel, so the screen's own ratio (that ratio
+  // divided by the zoom) stays one a screen has: 1, 1.25, 1.5 ... A window wider than its page for
+  // another reason (a test driver's emulated viewport: outerWidth 1366 around a page 768 wide at a
+  // ratio of 1) gives none of those and reads as 1 too.
   function zoom() {
     if (window.self !== window.top || !(window.outerWidth > 0)) return 1;
     const factor = window.outerWidth / document.documentElement.clientWidth;
-    return factor >= kLeastZoom ? factor : 1;
+    if (factor < kLeastZoom) return 1;
+    const screenRatio = (window.devicePixelRatio || 1) / factor;
+    const quarters = Math.round(screenRatio * 4);
+    return quarters >= 4 && Math.abs(screenRatio * 4 - quarters) < 0.1 ? factor : 1;
   }
 
   // The room for the screen in CSS pixels. Zoomed in by z, the pad and the tools take z times
@@ -97,8 +106,10 @@ var Fit = (() => {
 
   // Any change of the room: a resize, a rotation, browser zoom, the pad's size.
   if (typeof ResizeObserver === 'function') {
-    new ResizeObserver(() => fit()).observe(frame);
-    new ResizeObserver(() => fit()).observe(pad);
+    // (At the next frame: sizes changed inside an observer's callback make a loop error.)
+    const observer = new ResizeObserver(() => requestAnimationFrame(fit));
+    observer.observe(frame);
+    observer.observe(pad);
   }
   window.addEventListener('resize', fit);
   fit();
