@@ -129,6 +129,35 @@ TEST(ReplayTest, FinalKeysAndUsage) {
   }
 }
 
+// --reading adds the screen in words to every wait, --final's one included, and nothing else: the
+// line without the field is the line of a run without the option.
+TEST(ReplayTest, ReadingAddsTheScreenInWords) {
+  const std::string keys = " --clock 100 1 2 {Enter}";
+  const Replayed plain = replay(keys);
+  const Replayed read = replay("--reading" + keys);
+  ASSERT_EQ(read.status, 3);
+  ASSERT_EQ(read.lines.size(), plain.lines.size());
+  for (std::size_t i = 0; i + 1 < read.lines.size(); ++i) {
+    const std::string& line = read.lines[i];
+    const std::size_t from = line.find(", \"reading\": [");
+    ASSERT_NE(from, std::string::npos) << line;
+    const std::size_t to = line.find("], \"rows\"", from);
+    ASSERT_NE(to, std::string::npos) << line;
+    EXPECT_EQ(line.substr(0, from) + line.substr(to + 1), plain.lines[i]);
+    EXPECT_EQ(plain.lines[i].find("\"reading\""), std::string::npos);
+  }
+  const std::vector<std::string> menu = string_array(read.lines[0], "reading");
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu[0], "因数分解の練習");
+  EXPECT_EQ(string_array(read.lines[1], "reading"),
+            std::vector<std::string>{"演習する回数を入力して下さい。"});
+  EXPECT_EQ(string_array(read.lines[2], "reading"),
+            (std::vector<std::string>{"演習する回数を入力して下さい。", "2"}));
+  const Replayed last = replay("--final --reading" + keys);
+  ASSERT_EQ(last.lines.size(), 2u);
+  EXPECT_EQ(string_array(last.lines[0], "reading"), string_array(read.lines.end()[-2], "reading"));
+}
+
 TEST(ReplayTest, KeysFileAndPictures) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("replay-test-" + std::to_string(getpid()));

@@ -24,16 +24,19 @@
 #include "host/headless/snapshot.h"
 #include "host/png/png_writer.h"
 #include "runtime/frame.h"
+#include "runtime/reading.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: factor-drill-replay [--clock S] [--png DIR] [--final] [--keys-file F] [KEY ...]\n"
+    "usage: factor-drill-replay [--clock S] [--png DIR] [--final] [--reading] [--keys-file F]\n"
+    "                           [KEY ...]\n"
     "  KEY: a character, a longer token typed character by character, or one of {Enter} {Esc}\n"
     "       {BS} {Tab} {Space} {Up} {Down} {Left} {Right} {Close}\n"
     "  --clock S      seconds since midnight that seed the random generator\n"
     "  --png DIR      also write DIR/wait-NNNN.png at every wait\n"
     "  --final        print only the last wait\n"
+    "  --reading      add the screen in words, a line of text each, as \"reading\"\n"
     "  --keys-file F  more keys from F, separated by white space, after the arguments; F may be\n"
     "                 a pipe or a FIFO, and - is standard input\n"
     "exit status: 0 the drill ended, 1 it faulted, 2 wrong arguments or keys, 3 the keys ran out,\n"
@@ -89,6 +92,7 @@ struct Options {
   std::optional<double> clock;
   std::string png_dir;
   bool final_only = false;
+  bool reading = false;
   std::optional<std::string> keys_file;
   std::vector<std::string> tokens;
   std::vector<int> token_args;  // where each token stands among the arguments, from 1
@@ -124,6 +128,8 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& options
       options.png_dir = argv[++i];
     } else if (arg == "--final") {
       options.final_only = true;
+    } else if (arg == "--reading") {
+      options.reading = true;
     } else if (arg == "--keys-file") {
       if (!value || !*value) return "--keys-file needs a file";
       options.keys_file = argv[++i];
@@ -159,6 +165,7 @@ class Observer {
     last_kind_ = view.kind;
     last_beeps_ = view.beeps;
     last_offer_ = view.offer;
+    if (options_.reading) last_reading_ = rt::read_screen(view.screen);
     if (!options_.png_dir.empty()) {
       const std::uint8_t* pixels = view.frame.pixels();
       frame_.assign(pixels, pixels + rt::kWidthPx * rt::kHeightPx);
@@ -168,15 +175,15 @@ class Observer {
       return;
     }
     out_.line(headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
-                                  view.number == 1, &view.offer));
+                                  view.number == 1, &view.offer, reading()));
     if (!options_.png_dir.empty()) write_picture(view.number);
   }
 
   // In --final mode, prints the last wait and writes its picture.
   void finish() {
     if (!options_.final_only || last_number_ == 0) return;
-    out_.line(
-        headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true, &last_offer_));
+    out_.line(headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true,
+                                  &last_offer_, reading()));
     if (!options_.png_dir.empty()) write_picture(last_number_);
   }
 
@@ -186,6 +193,11 @@ class Observer {
   const std::string& picture_problem() const { return picture_problem_; }
 
  private:
+  // The last wait's screen in words, when asked for.
+  const std::vector<std::string>* reading() const {
+    return options_.reading ? &last_reading_ : nullptr;
+  }
+
   void write_picture(std::uint64_t number) {
     char name[48];
     std::snprintf(name, sizeof name, "/wait-%04" PRIu64 ".png", number);
@@ -204,6 +216,7 @@ class Observer {
   std::uint64_t last_beeps_ = 0;
   rt::TextLayer last_text_{};
   rt::KeyOffer last_offer_{};
+  std::vector<std::string> last_reading_;
   std::vector<std::uint8_t> frame_;
   std::string picture_problem_;
 };

@@ -124,7 +124,8 @@ std::string json_string(std::string_view utf8) {
 }
 
 std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
-                      const rt::TextLayer& text, bool with_palette, const rt::KeyOffer* offer) {
+                      const rt::TextLayer& text, bool with_palette, const rt::KeyOffer* offer,
+                      const std::vector<std::string>* reading) {
   std::string out = "{\"wait\": " + std::to_string(number) + ", \"mode\": \"" +
                     (kind == rt::Wait::line ? "line" : "key") +
                     "\", \"beeps\": " + std::to_string(beeps);
@@ -150,6 +151,14 @@ std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
       }
       out += "]";
     }
+  }
+  if (reading) {
+    out += ", \"reading\": [";
+    for (std::size_t i = 0; i < reading->size(); ++i) {
+      if (i) out += ", ";
+      out += json_string((*reading)[i]);
+    }
+    out += "]";
   }
   // Rows and colours are written straight into the text, sized for the longest they can be.
   constexpr std::size_t kMostBytes =

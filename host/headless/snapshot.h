@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/headless/headless_host.h"
 #include "runtime/reading.h"
@@ -18,11 +19,13 @@ using rt::row_text;
 // nothing was written since the last clear.
 std::string row_colors(const rt::TextLayer& text, int row);
 
-// One wait as a JSON object without a line break; the palette is added when `with_palette`, and
-// at a key wait the keys that mean something there when `offer` is given.
+// One wait as a JSON object without a line break; the palette is added when `with_palette`, at a
+// key wait the keys that mean something there when `offer` is given, and the screen in words
+// (rt::read_screen) when `reading` is.
 std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
                       const rt::TextLayer& text, bool with_palette,
-                      const rt::KeyOffer* offer = nullptr);
+                      const rt::KeyOffer* offer = nullptr,
+                      const std::vector<std::string>* reading = nullptr);
 
 // A text as a JSON string literal.
 std::string json_string(std::string_view utf8);

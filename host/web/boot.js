@@ -2,7 +2,8 @@
 // program cannot start or stops below the drill, shows the fault dialog with a plain message and
 // a "もう一度" that first clears this site's caches and service worker, so that the next load
 // comes whole from the server. It runs before, and without, the program: a missing, cut or empty
-// factor-drill.js still gets its message.
+// factor-drill.js still gets its message. Opened from disk, it leaves the program alone: the
+// loading view (loading.js) says how to serve the page.
 var Boot = (() => {
   'use strict';
 
@@ -58,6 +59,7 @@ var Boot = (() => {
     failed = true;
     settled = true;
     if (detail) console.error(`factor-drill: ${detail}`);
+    Loading.done();
     document.body.classList.add('ended');
     const pad = document.getElementById('pad');
     if (pad) delete pad.dataset.wait;
@@ -119,24 +121,31 @@ var Boot = (() => {
   // starting (set.js says why).
   const partMissing = typeof SharedSet === 'undefined' || typeof Tally === 'undefined';
   const refused = partMissing || SharedSet.refused();
-  const script = document.createElement('script');
-  script.src = 'factor-drill.js';
-  const timer = refused ?
-      0 :
-      setTimeout(() => fail('stall', 'factor-drill.js did not arrive'), kScriptTimeoutMs);
-  script.addEventListener('error', () => {
-    clearTimeout(timer);
-    fail('load', 'factor-drill.js could not be loaded');
-  });
-  script.addEventListener('load', () => {
-    clearTimeout(timer);
-    // The script's last statement marks it complete; one cut short ran only part of the way.
-    if (!scriptComplete) fail('load', 'factor-drill.js is incomplete');
-  });
+
+  // Loads the program's script, which fetches its WebAssembly itself.
+  function loadProgram() {
+    const script = document.createElement('script');
+    script.src = 'factor-drill.js';
+    const timer =
+        setTimeout(() => fail('stall', 'factor-drill.js did not arrive'), kScriptTimeoutMs);
+    script.addEventListener('error', () => {
+      clearTimeout(timer);
+      fail('load', 'factor-drill.js could not be loaded');
+    });
+    script.addEventListener('load', () => {
+      clearTimeout(timer);
+      // The script's last statement marks it complete; one cut short ran only part of the way.
+      if (!scriptComplete) fail('load', 'factor-drill.js is incomplete');
+    });
+    document.body.append(script);
+  }
   if (partMissing) {
     fail('load', 'set.js or tally.js did not load');
-  } else if (!refused) {
-    document.body.append(script);
+  } else if (refused) {
+    Loading.done();
+  } else if (!Loading.fromDisk) {
+    // (From disk, the WebAssembly cannot be fetched: the loading view says what to do instead.)
+    loadProgram();
   }
 
   if (!sandboxed && 'serviceWorker' in navigator) {

@@ -1,15 +1,14 @@
 // The page around the drill: the canvas, the keyboard, the on-screen buttons, the beep, the
 // program's download and the views of the end and of a fault. The C++ host (web_host.cpp) calls
-// into Page, and hands it at start the key table and the beep's samples from the runtime; the
-// drill itself knows nothing of the page and the page knows only whether a key or a typed line is
-// awaited. Emscripten puts this file ahead of its own code, in the same script; boot.js, loaded
-// before it, shows the faults.
+// into Page, and hands it at start the key table and the beep's samples from the runtime; at each
+// wait it tells Pad the keys the drill offers and Mirror the screen in words. The drill itself
+// knows nothing of the page. Emscripten puts this file, after pad.js and mirror.js, ahead of its
+// own code, in the same script; the static scripts loaded before it size the screen (Fit), show
+// the loading view (Loading), keep the sound switch (Tools) and show the faults (Boot).
 
 var Page = (() => {
   'use strict';
 
-  const kScreenWidthPx = 640;
-  const kScreenHeightPx = 500;
   // Keys past this many unread are dropped; the runtime's own queue holds fewer still.
   const kMaxQueuedEvents = 32;
   // The longest a waiting drill goes without a look at the event queue.
@@ -24,17 +23,23 @@ var Page = (() => {
   // Key texts of the keys that are not printable characters, by the browser's key names, as the
   // C++ host hands them over at start (Page.addKey).
   const keyTexts = new Map();
+  // Keys read by their place on the keyboard (KeyboardEvent.code), as the desktop reads them: the
+  // keypad whatever Num Lock says (with it off, the keypad's 1 is "End"), and at a key wait the
+  // main row's digits whatever the layout (AZERTY's unshifted 1 is "&"). A typed line takes the
+  // main row's characters as the layout gives them, as the desktop's typed text does.
+  const kKeypadKeys = {
+    NumpadDecimal: '.', NumpadAdd: '+', NumpadSubtract: '-', NumpadMultiply: '*',
+    NumpadDivide: '/',
+  };
+  const kDigitKeys = {};
+  for (let d = 0; d <= 9; ++d) {
+    kKeypadKeys[`Numpad${d}`] = String(d);
+    kDigitKeys[`Digit${d}`] = String(d);
+  }
+  // Keys that the page's own controls (data-own-keys) keep: activating and leaving them.
+  const kControlKeys = new Set(['Enter', ' ', 'Tab', 'Escape']);
   // Waits as web_host.cpp numbers them, by the names the button rows carry.
   const kWaitNames = {1: 'key', 2: 'line'};
-  // The buttons of each wait's row: [label, key (a name of keyTexts or the character itself),
-  // name for assistive technology when the label is a symbol].
-  const kPadKeys = {
-    key: [['1', '1'], ['2', '2'], ['3', '3'], ['4', '4'], ['9', '9'], ['次へ', 'Enter']],
-    line: [
-      ...Array.from('1234567890.-', (c) => [c, c]), ['←', 'Backspace', '一字消す'],
-      ['決定', 'Enter']
-    ],
-  };
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
@@ -88,6 +93,10 @@ var Page = (() => {
   function keyText(event) {
     // Shortcuts with modifiers, function keys and input-method composition stay the browser's.
     if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return null;
+    const keypad = kKeypadKeys[event.code];
+    if (keypad !== undefined) return keypad;
+    const digit = kDigitKeys[event.code];
+    if (digit !== undefined && pad.dataset.wait !== 'line') return digit;
     const named = keyTexts.get(event.key);
     if (named !== undefined) return named;
     const k = event.key;
@@ -158,45 +167,12 @@ var Page = (() => {
     source.start();
   }
 
-  function fit() {
-    // The largest size that leaves room for the buttons, in whole device pixels per screen pixel
-    // when that costs little of the size, else in a fractional factor.
-    const marginPx = 8;
-    const availableWidthPx = Math.max(1, window.innerWidth - 2 * marginPx);
-    const availableHeightPx = Math.max(1, window.innerHeight - pad.offsetHeight - 2 * marginPx);
-    let scale = Math.min(availableWidthPx / kScreenWidthPx, availableHeightPx / kScreenHeightPx);
-    const ratio = window.devicePixelRatio || 1;
-    const deviceScale = scale * ratio;
-    if (deviceScale >= 1 && Math.floor(deviceScale) / deviceScale >= 0.85) {
-      scale = Math.floor(deviceScale) / ratio;
-    }
-    canvas.style.width = `${kScreenWidthPx * scale}px`;
-    canvas.style.height = `${kScreenHeightPx * scale}px`;
-  }
-
-  // (No destructuring in loops here: Debian's emcc minifier drops it.)
-  function makeButtons() {
-    for (const wait of Object.keys(kPadKeys)) {
-      const row = pad.querySelector(`.row[data-for="${wait}"]`);
-      for (const entry of kPadKeys[wait]) {
-        const button = document.createElement('button');
-        button.type = 'button';
-        // Reached by pointer only: keyboard focus stays with the page, whose keys go to the drill.
-        button.tabIndex = -1;
-        button.textContent = entry[0];
-        button.dataset.key = entry[1];
-        if (entry[2]) button.setAttribute('aria-label', entry[2]);
-        if (entry[0].length > 1) button.className = 'wide';
-        row.append(button);
-      }
-    }
-  }
-
   function flash(button) {
     button.classList.add('pressed');
     setTimeout(() => button.classList.remove('pressed'), 120);
   }
 
+  // The key of a pad button: its data-key, a name of keyTexts or the character itself.
   function buttonText(button) {
     const name = button.dataset.key;
     return name.length === 1 ? name : keyTexts.get(name);
@@ -209,7 +185,8 @@ var Page = (() => {
     window.focus();
   }
 
-  // The bytes of `response`'s body, read to their end; `watch` hears of each chunk that arrives.
+  // The bytes of `response`'s body, read to their end; `watch` hears of each chunk that arrives,
+  // with its size in bytes.
   async function readWhole(response, watch) {
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
     const reader = response.body.getReader();
@@ -218,7 +195,7 @@ var Page = (() => {
     for (;;) {
       const chunk = await reader.read();
       if (chunk.done) break;
-      watch();
+      watch(chunk.value.length);
       chunks.push(chunk.value);
       length += chunk.value.length;
     }
@@ -251,14 +228,25 @@ var Page = (() => {
           await fetch('factor-drill.wasm', {credentials: 'same-origin', signal: controller.signal});
       if (!response.ok) throw new Error(`factor-drill.wasm: HTTP status ${response.status}`);
       watch();
+      // The size on the wire, which is the file's unless the server compressed it.
+      const encoded = (response.headers.get('Content-Encoding') || 'identity') !== 'identity';
+      const totalBytes = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+      let loadedBytes = 0;
+      Loading.progress(0, totalBytes);
+      // Each chunk that arrives keeps the stall watch quiet and shows in the loading view.
+      const arrived = (bytes) => {
+        watch();
+        loadedBytes += bytes;
+        Loading.progress(loadedBytes, totalBytes);
+      };
       if (typeof WebAssembly.instantiateStreaming !== 'function' ||
           typeof TransformStream !== 'function') {
         // WebKit before Safari 15 compiles only whole bytes: read to the end, then compile.
-        return await WebAssembly.instantiate(await readWhole(response, watch), imports);
+        return await WebAssembly.instantiate(await readWhole(response, arrived), imports);
       }
       const body = response.body.pipeThrough(new TransformStream({
         transform(chunk, stream) {
-          watch();
+          arrived(chunk.byteLength);
           stream.enqueue(chunk);
         },
       }));
@@ -275,8 +263,11 @@ var Page = (() => {
 
   window.addEventListener('keydown', (event) => {
     unlockAudio();
-    // After the end, keys belong to the page again (the dialog's OK, the button "もう一度").
+    // After the end, keys belong to the page again (the dialog's OK, the button "もう一度"), and
+    // so do the keys that work the page's own controls.
     if (ended) return;
+    const control = event.target instanceof Element && event.target.closest('[data-own-keys]');
+    if (control && kControlKeys.has(event.key)) return;
     const text = keyText(event);
     if (text === null) return;
     event.preventDefault();
@@ -318,9 +309,6 @@ var Page = (() => {
     element.addEventListener('contextmenu', (event) => event.preventDefault());
   }
   faultDialog.addEventListener('close', () => document.getElementById('again').focus());
-  makeButtons();
-  window.addEventListener('resize', fit);
-  fit();
 
   // Emscripten leaves the WebAssembly's loading to the page: it is given its imports, and waits
   // for the instance.
@@ -352,10 +340,12 @@ var Page = (() => {
             new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, bytes), widthPx, heightPx);
       }
       context.putImageData(image, 0, 0, 0, firstRow, widthPx, rowCount);
+      Fit.repaint();
       const nowMs = performance.now();
       if (firstFramePending) {
         firstFramePending = false;
         performance.mark('first-frame');
+        Loading.done();
         Boot.started();
       }
       if (keyTimeMs !== null) {
@@ -415,7 +405,7 @@ var Page = (() => {
     beep() {
       // Before the first key or tap there is no sound to be had: the beep is skipped. The tone is
       // made once the drill has put its next frame on the canvas, not before.
-      if (audio === null || !audioAllowed) return;
+      if (audio === null || !audioAllowed || Tools.muted()) return;
       queueMicrotask(playTone);
     },
 

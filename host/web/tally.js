@@ -78,12 +78,14 @@ var Tally = (() => {
     if (!row.contains(event.target)) passed();
   });
 
-  // The tally's type follows the screen's size, a text row high.
+  // The tally's type follows the screen's size, a text row high; it stands on the screen's row,
+  // wherever the screen lies in its frame.
   function place() {
     const heightPx = canvas.getBoundingClientRect().height;
-    score.style.top = `${kRowTop * 100}%`;
-    score.style.left = `${kLeft * 100}%`;
-    score.style.height = `${kRowHeight * 100}%`;
+    const widthPx = canvas.getBoundingClientRect().width;
+    score.style.top = `${canvas.offsetTop + kRowTop * heightPx}px`;
+    score.style.left = `${canvas.offsetLeft + kLeft * widthPx}px`;
+    score.style.height = `${kRowHeight * heightPx}px`;
     score.style.lineHeight = `${kRowHeight * heightPx}px`;
     score.style.fontSize = `${0.8 * kRowHeight * heightPx}px`;
   }

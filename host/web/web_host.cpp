@@ -10,6 +10,7 @@
 
 #include "host/web/prompt.h"
 #include "runtime/input.h"
+#include "runtime/reading.h"
 #include "runtime/screen.h"
 #include "runtime/tone.h"
 
@@ -52,6 +53,10 @@ EM_JS(void, page_show_prompt, (const char* name), { Tally.showPrompt(UTF8ToStrin
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
 EM_JS(int, page_take_event, (char* buffer, int capacity),
       { return Page.takeEvent(buffer, capacity); });
+EM_JS(void, page_offer_keys, (const char* keys, int bytes),
+      { Pad.offer(UTF8ToString(keys, bytes)); });
+EM_JS(void, page_read_screen, (const char* lines, int bytes),
+      { Mirror.show(UTF8ToString(lines, bytes)); });
 EM_JS(void, page_beep, (), { Page.beep(); });
 EM_JS(double, page_clock_seconds, (), { return Page.clockSeconds(); });
 EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
@@ -90,6 +95,7 @@ bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
     if (emscripten_get_now() - last_yield_ms_ < kYieldEveryMs) return true;
     page_yield();
   } else {
+    describe_wait(wait);
     if (wait != shown_wait_) {
       page_show_wait(wait_kind(wait));
       shown_wait_ = wait;
@@ -104,6 +110,36 @@ bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
   last_yield_ms_ = emscripten_get_now();
   take_events(input);
   return true;
+}
+
+void WebHost::offer_keys(const rt::KeyOffer& offer) {
+  offer_ = offer;
+}
+
+void WebHost::describe_wait(rt::Wait wait) {
+  // The offer as the page reads it: "*" for any key, else a line of key, tab, meaning per key.
+  if (wait == rt::Wait::key) {
+    std::string keys;
+    if (offer_.any_key) {
+      keys = "*";
+    } else {
+      for (const rt::KeyChoice& choice : offer_.keys) {
+        keys.append(choice.key).append("\t").append(choice.meaning).append("\n");
+      }
+    }
+    if (!offer_sent_ || keys != shown_offer_) {
+      page_offer_keys(keys.data(), static_cast<int>(keys.size()));
+      shown_offer_ = std::move(keys);
+      offer_sent_ = true;
+    }
+  }
+  if (screen_ == nullptr) return;
+  std::string reading;
+  for (const std::string& line : rt::read_screen(*screen_)) reading.append(line).append("\n");
+  if (reading != shown_reading_) {
+    page_read_screen(reading.data(), static_cast<int>(reading.size()));
+    shown_reading_ = std::move(reading);
+  }
 }
 
 void WebHost::take_events(rt::Input& input) {
@@ -121,6 +157,7 @@ void WebHost::take_events(rt::Input& input) {
 }
 
 void WebHost::present(const rt::Frame& frame, const rt::Rect& changed) {
+  screen_ = frame.screen;
   // Only the band of rows that changed is converted and sent: a key that echoes one digit sends
   // 20 rows, not 500.
   const int first_row = changed.y_px;

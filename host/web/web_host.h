@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ class WebHost final : public rt::Host {
   // Takes what the page has queued; yields to the browser now and then while the drill runs, and
   // sleeps until the next input event while it waits.
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
+  // Keeps the keys that the next key waits offer; the page's buttons show them when one begins.
+  void offer_keys(const rt::KeyOffer& offer) override;
   // A short soft tone, once the learner has touched the page.
   void beep() override;
   // Local time of day from the browser's clock.
@@ -34,9 +37,17 @@ class WebHost final : public rt::Host {
  private:
   // Moves the page's queued keys and texts into the runtime's queue.
   void take_events(rt::Input& input);
+  // At the start of a wait: tells the page the keys it offers and the screen in words, each only
+  // when it changed since the last wait.
+  void describe_wait(rt::Wait wait);
 
   std::vector<std::uint32_t> rgba_;  // the frame on the canvas, in canvas pixels
   rt::Wait shown_wait_ = rt::Wait::none;
+  const rt::Screen* screen_ = nullptr;  // the screen of the last frame presented
+  rt::KeyOffer offer_{};                // as the drill last stated it
+  std::string shown_offer_;             // as the page was last told it
+  std::string shown_reading_;           // the screen's lines as the page was last told them
+  bool offer_sent_ = false;
   const rt::Runtime* runtime_ = nullptr;
   int shown_statement_ = 0;  // the statement of the last wait the page was told of
   double last_yield_ms_ = 0;

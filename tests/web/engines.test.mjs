@@ -123,8 +123,9 @@ async function runThrough(tab, steps, give) {
 }
 
 // The layout at the tab's viewport: the canvas at its aspect ratio, across the middle, as large as
-// the room left by the buttons allows, with the buttons of the wait below it; nothing outside the
-// viewport and nothing to scroll.
+// the room left by the buttons allows, with the buttons of the wait below it, or beside it on a
+// phone held sideways (a landscape viewport at most 560 px high); nothing outside the viewport
+// and nothing to scroll.
 async function assertFits(tab, viewport) {
   const layout = await tab.evaluate(`(() => {
     const box = (element) => {
@@ -152,15 +153,23 @@ async function assertFits(tab, viewport) {
   assert.ok(Math.abs(canvas.width / canvas.height - 640 / 500) < 0.01, `${where}: aspect ratio`);
   assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, `${where}: fits across`);
   assert.ok(canvas.top >= 0, `${where}: fits from the top`);
-  assert.ok(Math.abs(canvas.left - (viewport.width - canvas.right)) <= 1, `${where}: centred`);
-  // As large as the width allows, or the height above the buttons.
-  const roomHeightPx = viewport.height - layout.pad.height - 16;
+  const sideways = viewport.width > viewport.height && viewport.height <= 560;
+  // The room across: the viewport's width, or on a phone held sideways what the pad leaves.
+  const roomRightPx = sideways ? layout.pad.left : viewport.width;
+  assert.ok(Math.abs(canvas.left - (roomRightPx - canvas.right)) <= 1, `${where}: centred`);
+  // As large as the width allows, or the height above (or beside) the buttons.
+  const roomWidthPx = sideways ? roomRightPx - 16 : viewport.width;
+  const roomHeightPx = sideways ? viewport.height - 16 : viewport.height - layout.pad.height - 16;
   assert.ok(
-      canvas.width >= Math.min(viewport.width, 640) * 0.8 ||
+      canvas.width >= Math.min(roomWidthPx, 640) * 0.8 ||
           canvas.height >= Math.min(roomHeightPx, 500) * 0.8,
       `${where}: uses the room it has (${canvas.width} x ${canvas.height})`);
   for (const row of layout.rows) {
-    assert.ok(row.top >= canvas.bottom - 0.5, `${where}: buttons below the screen`);
+    if (sideways) {
+      assert.ok(row.left >= canvas.right - 0.5, `${where}: buttons beside the screen`);
+    } else {
+      assert.ok(row.top >= canvas.bottom - 0.5, `${where}: buttons below the screen`);
+    }
     assert.ok(row.bottom <= viewport.height + 0.5, `${where}: buttons inside the viewport`);
   }
   assert.ok(layout.buttons.length > 0, `${where}: buttons shown`);

@@ -36,7 +36,7 @@ export const kRun = [
   {key: '{Enter}', touch: {button: '次へ'}},
   {key: '{Enter}', touch: {canvas: true}},
   {key: '{Enter}', touch: {button: '次へ'}},
-  {key: '1', touch: {button: '1'}},
+  {key: '1', touch: {button: '1 終了'}},
 ];
 
 // The browsers' names of the replay tool's keys.
@@ -67,15 +67,17 @@ const kTypes = {
 // also map URL folders to folders ({'/a/': dirA, '/b/': dirB}). `faults` breaks files by name, as
 // a broken deploy or network would: {cut: n} serves only the first n bytes (as a file copied
 // half-way), 'reset' cuts the connection half-way through, 'stall' sends half and then nothing.
-// `headers` are added to every answer. All of these can be changed while the server runs, through
+// `delayedMs` answers the names in it that many milliseconds late. `headers` are added to every
+// answer. All of these can be changed while the server runs, through
 // the returned `state`, whose `requests` lists the paths asked for. stop() closes every
 // connection, as a cut network would.
-export async function serve(dir, {missing = [], faults = {}, headers = {}} = {}) {
+export async function serve(dir, {missing = [], faults = {}, headers = {}, delayedMs = {}} = {}) {
   const state = {
     mounts: typeof dir === 'string' ? {'/': dir} : dir,
     missing,
     faults,
     headers,
+    delayedMs,
     requests: [],
   };
   const sockets = new Set();
@@ -102,18 +104,26 @@ export async function serve(dir, {missing = [], faults = {}, headers = {}} = {})
     const fault = state.faults[name];
     let body = fs.readFileSync(file);
     if (fault && fault.cut !== undefined) body = body.subarray(0, fault.cut);
-    response.writeHead(200, {
-      'Content-Type': type,
-      'Content-Length': body.length,
-      'Cache-Control': 'no-cache',
-      ...state.headers,
-    });
-    if (fault === 'reset' || fault === 'stall') {
-      response.write(body.subarray(0, body.length >> 1));
-      if (fault === 'reset') setTimeout(() => request.socket.destroy(), 50);
-      return;
+    const send = () => {
+      response.writeHead(200, {
+        'Content-Type': type,
+        'Content-Length': body.length,
+        'Cache-Control': 'no-cache',
+        ...state.headers,
+      });
+      if (fault === 'reset' || fault === 'stall') {
+        response.write(body.subarray(0, body.length >> 1));
+        if (fault === 'reset') setTimeout(() => request.socket.destroy(), 50);
+        return;
+      }
+      response.end(body);
+    };
+    const delayMs = state.delayedMs[name] || 0;
+    if (delayMs > 0) {
+      setTimeout(send, delayMs);
+    } else {
+      send();
     }
-    response.end(body);
   });
   server.on('connection', (socket) => {
     sockets.add(socket);
@@ -162,9 +172,11 @@ export function cacheName(dir, scopeUrl) {
   return `${scopeUrl} factor-drill ${text.match(/factor-drill ([0-9a-f]+)`/)[1]}`;
 }
 
-// Debian's Chromium, headless. Its sandbox cannot start as root, the only case that drops it.
-export function launch() {
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+// Debian's Chromium, headless, with `extraArgs` on its command line. Its sandbox cannot start as
+// root, the only case that drops it.
+export function launch(extraArgs = []) {
+  const args =
+      [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs];
   return chromium.launch({executablePath: chromiumPath, headless: true, args});
 }
 
@@ -195,8 +207,10 @@ export async function fixedClockContext(browser, {clockS = kClockS, ...options} 
 
 // Opens the site in a fresh context with the fixed clock, counting the tones the page starts in
 // window.tonesStarted and its uncaught errors in `errors`; runs `body` on it, then closes both.
-// The options are the context's, and `serveOptions` (see serve) and `waitUntil` (the page's
-// event that the opening waits for, 'load' unless told).
+// The options are the context's, and `serveOptions` (see serve), `waitUntil` (the page's event
+// that the opening waits for, 'load' unless told), `urlHost` (a host name to open the site by
+// instead of 127.0.0.1, which the browser must map to it), `beforeGoto(page)` (run before the
+// page is opened) and `clockS` (the clock, kClockS unless told).
 export async function withSite(browser, dir, options, body) {
   const site = await openSite(browser, dir, options);
   try {
@@ -206,7 +220,8 @@ export async function withSite(browser, dir, options, body) {
   }
 }
 
-async function openSite(browser, dir, {serveOptions, waitUntil = 'load', ...contextOptions} = {}) {
+async function openSite(
+    browser, dir, {serveOptions, waitUntil = 'load', urlHost, beforeGoto, ...contextOptions} = {}) {
   const server = await serve(dir, serveOptions);
   const context = await fixedClockContext(browser, contextOptions);
   await context.addInitScript(() => {
@@ -224,7 +239,8 @@ async function openSite(browser, dir, {serveOptions, waitUntil = 'load', ...cont
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url, {waitUntil});
+  if (beforeGoto) await beforeGoto(page);
+  await page.goto(urlHost ? server.url.replace('127.0.0.1', urlHost) : server.url, {waitUntil});
   return {
     server,
     context,
@@ -306,15 +322,16 @@ export function rgbHash(rgba) {
   return hash >>> 0;
 }
 
-// The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels and
-// the number of beeps so far; the clock is kClockS unless told.
+// The replay tool's waits for the keys, first wait first: each one's screen as RGBA pixels, the
+// number of beeps so far, the mode ("key" or "line"), the keys offered at a key wait ("any" or
+// [{key, meaning}]) and the screen in words, a string for each line; `clockS` seeds the drill.
 export function replayWaits(keys, clockS = kClockS) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-replay-'));
   try {
     let output;
     try {
       output = execFileSync(
-          replayTool, ['--clock', String(clockS), '--png', dir, ...keys],
+          replayTool, ['--clock', String(clockS), '--reading', '--png', dir, ...keys],
           {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
     } catch (error) {
       // The tool ends with status 3 when the keys run out at a wait, 0 when the drill ended.
@@ -330,6 +347,9 @@ export function replayWaits(keys, clockS = kClockS) {
                                        dir, `wait-${String(wait.wait).padStart(4, '0')}.png`)))
                                    .data,
                        beeps: wait.beeps,
+                       mode: wait.mode,
+                       keys: wait.keys,
+                       reading: wait.reading,
                      }));
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});

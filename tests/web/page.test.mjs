@@ -64,7 +64,7 @@ describe('the page', () => {
     await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
       await page.waitForSelector('#pad[data-wait="key"]');
-      assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4', '9', '次へ']);
+      assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4']);
       await page.getByRole('button', {name: '1', exact: true}).tap();
       await page.waitForSelector('#pad[data-wait="line"]');
       assert.deepEqual(

@@ -15,7 +15,9 @@ after(async () => {
 });
 
 const kMarks = ['○', '×', '次へ'];
-const kKeyRow = ['1', '2', '3', '4', '9', '次へ'];
+// The key row at the hint line and at the end prompt, with the end prompt's keys and meanings.
+const kAnyKeyRow = ['次へ'];
+const kEndRow = ['1 終了', '9 メニュー'];
 
 // The tally beside the end prompt, or null while it is not shown.
 async function shownTally(page) {
@@ -51,7 +53,7 @@ describe('the self-check tally', () => {
         {key: '4', give: press('4')},
         {key: '{Enter}', give: press('Enter')},
         // Exercise 1: the answer, then ○. The marks are not offered before the answer.
-        {key: '{Enter}', give: press('Enter'), buttons: kKeyRow},
+        {key: '{Enter}', give: press('Enter'), buttons: kAnyKeyRow},
         {key: '{Enter}', give: click('できた'), buttons: kMarks},
         // Exercise 2: ×.
         {key: '{Enter}', give: press('Enter')},
@@ -71,7 +73,7 @@ describe('the self-check tally', () => {
       await waitForScreen(page, end.pixels, 'the end prompt');
       assert.equal(await shownTally(page), '○ 2 / × 1');
       assert.deepEqual(await page.evaluate(() => Tally.counts()), {right: 2, wrong: 1});
-      assert.deepEqual(await visibleButtons(page), kKeyRow);
+      assert.deepEqual(await visibleButtons(page), kEndRow);
       // Keys at the end prompt that it does not take change nothing; "9" starts a new round,
       // whose tally starts from nothing and, with no mark given, does not show.
       await page.keyboard.press('x');
@@ -104,7 +106,7 @@ describe('the self-check tally', () => {
         {key: '{Enter}', give: tap('できなかった')},
         {key: '{Enter}', give: tapScreen},
         {key: '{Enter}', give: tap('次へ'), buttons: kMarks},
-        {key: '1', give: tap('1'), buttons: kKeyRow},
+        {key: '1', give: tap('1 終了'), buttons: kEndRow},
       ];
       const waits = await runSteps(page, steps);
       await page.waitForSelector('body.ended');

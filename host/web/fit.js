@@ -1,0 +1,125 @@
+// Sizes the drill's screen to the room the pad and the tools leave it: in whole device pixels per
+// screen pixel where that costs little of the size, else by the fraction, drawn sharp. The room
+// is measured on #frame, whose size the canvas cannot change (page.css), so nothing the canvas
+// does widens the page. Browser zoom never shrinks the screen in device pixels: zoomed in, the
+// screen keeps the size it had at 100 % and the page scrolls to the larger buttons.
+// A static script, run before boot.js and the program, so the box is right from the first paint.
+
+var Fit = (() => {
+  'use strict';
+
+  const kScreenWidthPx = 640;
+  const kScreenHeightPx = 500;
+  // A whole scale is taken when it keeps at least this share of the fractional one: at 1.9
+  // device pixels per screen pixel, 1 keeps only 53 % and is refused; at 2.1, 2 keeps 95 %; a
+  // phone's 1.17 (390 px wide at 2 device pixels each) keeps 85 %, too little, and goes
+  // fractional.
+  const kWholeScaleShare = 0.9;
+  // Smaller factors are a window's borders and side panels, not zoom: a page zoomed to 110 % is
+  // left to the ordinary fit, which costs it little.
+  const kLeastZoom = 1.2;
+
+  const canvas = document.getElementById('screen');
+  const frame = document.getElementById('frame');
+  const pad = document.getElementById('pad');
+  const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
+  // The picture at the next whole scale, which the browser reduces smoothly to the fractional
+  // size: nearest neighbour alone would make some strokes a device pixel thicker than others.
+  const sharp = document.createElement('canvas');
+  sharp.id = 'sharp';
+  sharp.setAttribute('aria-hidden', 'true');
+  canvas.after(sharp);
+  const sharpContext = sharp.getContext('2d', {alpha: false});
+  let fractional = false;
+  let repaintPending = false;
+
+  function repaintNow() {
+    repaintPending = false;
+    if (!fractional) return;
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(canvas, 0, 0, sharp.width, sharp.height);
+  }
+
+  // The browser's zoom: the window keeps its size in screen pixels (outerWidth) while the page's
+  // width in CSS pixels shrinks by the zoom, as in Chromium; a browser that gives outerWidth in
+  // zoomed CSS pixels too reads as 1. 1 in a frame, whose outer window is another page's.
+  // Zoom also multiplies the device pixels per CSS pixel, so the screen's own ratio (that ratio
+  // divided by the zoom) stays one a screen has: 1, 1.25, 1.5 ... A window wider than its page for
+  // another reason (a test driver's emulated viewport: outerWidth 1366 around a page 768 wide at a
+  // ratio of 1) gives none of those and reads as 1 too.
+  function zoom() {
+    if (window.self !== window.top || !(window.outerWidth > 0)) return 1;
+    const factor = window.outerWidth / document.documentElement.clientWidth;
+    if (factor < kLeastZoom) return 1;
+    const screenRatio = (window.devicePixelRatio || 1) / factor;
+    const quarters = Math.round(screenRatio * 4);
+    return quarters >= 4 && Math.abs(screenRatio * 4 - quarters) < 0.1 ? factor : 1;
+  }
+
+  // The room for the screen in CSS pixels. Zoomed in by z, the pad and the tools take z times
+  // the device pixels they took at 100 %: the screen gets the room it would have there, which
+  // is more than the viewport leaves it (the page then scrolls).
+  function room(z) {
+    const marginPx = 16;
+    if (z === 1 || besideQuery.matches) {
+      document.body.classList.remove('zoomed');
+      frame.style.removeProperty('height');
+      return {widthPx: frame.clientWidth, heightPx: frame.clientHeight};
+    }
+    const viewWidthPx = document.documentElement.clientWidth;
+    const viewHeightPx = window.innerHeight;
+    // The top bar (the tools and the shared set) ends where the frame's margin begins.
+    const otherHeightPx = frame.offsetTop - marginPx / 2 + pad.offsetHeight + marginPx;
+    const widthPx = viewWidthPx - marginPx;
+    const heightPx = Math.max(viewHeightPx - otherHeightPx / z, viewHeightPx - otherHeightPx);
+    document.body.classList.add('zoomed');
+    return {widthPx, heightPx};
+  }
+
+  function fit() {
+    const space = room(zoom());
+    let scale = Math.max(0.01, Math.min(space.widthPx / kScreenWidthPx, space.heightPx / kScreenHeightPx));
+    const ratio = window.devicePixelRatio || 1;
+    const deviceScale = scale * ratio;
+    const whole = Math.floor(deviceScale);
+    fractional = !(whole >= 1 && whole / deviceScale >= kWholeScaleShare);
+    if (!fractional) scale = whole / ratio;
+    const widthPx = kScreenWidthPx * scale;
+    const heightPx = kScreenHeightPx * scale;
+    canvas.style.width = `${widthPx}px`;
+    canvas.style.height = `${heightPx}px`;
+    if (document.body.classList.contains('zoomed')) frame.style.height = `${heightPx}px`;
+    document.body.classList.toggle('fractional', fractional);
+    if (fractional) {
+      const factor = Math.max(1, Math.ceil(deviceScale));
+      if (sharp.width !== kScreenWidthPx * factor) {
+        sharp.width = kScreenWidthPx * factor;
+        sharp.height = kScreenHeightPx * factor;
+      }
+      sharp.style.width = canvas.style.width;
+      sharp.style.height = canvas.style.height;
+      sharp.style.left = `${canvas.offsetLeft}px`;
+      sharp.style.top = `${canvas.offsetTop}px`;
+      repaintNow();
+    }
+  }
+
+  // Any change of the room: a resize, a rotation, browser zoom, the pad's size.
+  if (typeof ResizeObserver === 'function') {
+    // (At the next frame: sizes changed inside an observer's callback make a loop error.)
+    const observer = new ResizeObserver(() => requestAnimationFrame(fit));
+    observer.observe(frame);
+    observer.observe(pad);
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  return {
+    // The canvas has new pixels: the sharp copy follows at the next animation frame.
+    repaint() {
+      if (!fractional || repaintPending) return;
+      repaintPending = true;
+      requestAnimationFrame(repaintNow);
+    },
+  };
+})();

@@ -1,0 +1,106 @@
+// The screen in words in Debian's Chromium, as assistive technology finds it in the
+// accessibility tree (CDP Accessibility.getFullAXTree): a polite live region that holds what the
+// replay tool reads off the same screens for the same clock, the labelled canvas, and the pad's
+// buttons by their names.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
+
+// The clock at which the first decimal exercise is "たして -0.6 かけて 0.09".
+const kNegativeDecimalClockS = 40011;
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// The accessibility tree: its nodes by id, and the lines of the live region (the texts of its
+// paragraphs, in order).
+async function accessibility(cdp) {
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => (node.properties || []).find((p) => p.name === name)?.value.value;
+  // The region itself, not one of its descendants, which carry its liveness too in some versions.
+  const region = nodes.find((node) => property(node, 'live') === 'polite' && !node.ignored &&
+                                      property(byId.get(node.parentId), 'live') === undefined);
+  const texts = (node) => {
+    if (node.role?.value === 'StaticText') return [node.name.value];
+    return (node.childIds || []).flatMap((id) => (byId.has(id) ? texts(byId.get(id)) : []));
+  };
+  const lines = region ? (region.childIds || []).map((id) => texts(byId.get(id)).join('')) : null;
+  return {nodes, lines};
+}
+
+// Waits until the live region holds `expected`, line for line.
+async function waitForLines(cdp, expected, label) {
+  let lines = null;
+  for (let tries = 0; tries < 50; ++tries) {
+    ({lines} = await accessibility(cdp));
+    if (JSON.stringify(lines) === JSON.stringify(expected)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.deepEqual(lines, expected, label);
+}
+
+describe('the screen in words', () => {
+  test('reads the menu and the end prompt, with a labelled canvas and named buttons', async () => {
+    const keys = ['1', '1', '{Enter}', '{Enter}', '{Enter}'];
+    const waits = replayWaits(keys);
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const cdp = await site.context.newCDPSession(page);
+      await waitForScreen(page, waits[0].pixels, 'menu');
+      await waitForLines(cdp, waits[0].reading, 'menu');
+      assert.equal(waits[0].reading[0], '因数分解の練習');
+      assert.ok(waits[0].reading.includes('１．基礎 基礎的な因数分解をしよう。'));
+      // Seen by assistive technology only.
+      const regionBox = await page.locator('#reading').boundingBox();
+      assert.ok(regionBox.width <= 1 && regionBox.height <= 1, JSON.stringify(regionBox));
+      const {nodes} = await accessibility(cdp);
+      const names = (role) => nodes.filter((n) => n.role?.value === role && !n.ignored)
+                                  .map((n) => n.name?.value);
+      assert.ok(names('image').includes('練習の画面'), JSON.stringify(names('image')));
+      for (const name of ['1', '2', '3', '4', '音を消す', 'Help in English']) {
+        assert.ok(names('button').includes(name), `button ${name}`);
+      }
+      for (let i = 0; i < keys.length; ++i) {
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+        await waitForScreen(page, waits[i + 1].pixels, `wait ${i + 2}`);
+      }
+      await waitForLines(cdp, waits.at(-1).reading, 'end prompt');
+      assert.equal(waits.at(-1).reading.at(-1), '終了しますか。（Ｙ＝１，メニュー＝９）');
+      const atEnd = await accessibility(cdp);
+      const buttons = atEnd.nodes.filter((n) => n.role?.value === 'button' && !n.ignored)
+                          .map((n) => n.name?.value);
+      assert.ok(buttons.includes('1 終了') && buttons.includes('9 メニュー'), JSON.stringify(buttons));
+    });
+  });
+
+  test('reads a negative decimal exercise before and after the key', async () => {
+    const keys = ['3', '1', '{Enter}', '{Enter}'];
+    const waits = replayWaits(keys, kNegativeDecimalClockS);
+    const exercise = waits[3];
+    const answer = waits[4];
+    // The board's fix-ups read as they look.
+    assert.equal(exercise.reading[0], 'たして -0.6 かけて 0.09');
+    assert.deepEqual(answer.reading.slice(0, 3),
+                     ['たして -0.6 かけて 0.09', '解答は、次の２数です。', '-0.3 と -0.3']);
+    await withSite(browser, siteDir, {clockS: kNegativeDecimalClockS}, async (site) => {
+      const {page} = site;
+      const cdp = await site.context.newCDPSession(page);
+      for (let i = 0; i < 3; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await waitForScreen(page, exercise.pixels, 'the exercise');
+      await waitForLines(cdp, exercise.reading, 'the exercise');
+      await page.keyboard.press('Enter');
+      await waitForScreen(page, answer.pixels, 'the answer');
+      await waitForLines(cdp, answer.reading, 'the answer');
+    });
+  });
+});
