@@ -11,6 +11,8 @@ var Page = (() => {
 
   // Keys past this many unread are dropped; the runtime's own queue holds fewer still.
   const kMaxQueuedEvents = 32;
+  // How far a finger may drift on the screen and still tap it, in CSS pixels.
+  const kTapSlopPx = 10;
   // The longest a waiting drill goes without a look at the event queue.
   const kLongestFallbackMs = 10000;
   // Event kinds as web_host.cpp numbers them: a key press, or text as from an input method.
@@ -277,12 +279,39 @@ var Page = (() => {
   });
   // WebKit on an iPad lets sound start at the end of a touch or at a click, not at its start.
   for (const type of ['pointerup', 'touchend', 'click']) window.addEventListener(type, unlockAudio);
+  // A click on the screen is Enter at once. A touch is Enter when its finger lifts, and only when
+  // it stayed a single, still finger: two fingers are a pinch, which zooms the page, and a
+  // finger that moves pans it.
+  let screenTouch = null;
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
     takeFocus();
     if (event.button !== 0) return;
+    if (event.pointerType === 'touch') {
+      if (screenTouch === null) {
+        screenTouch = {id: event.pointerId, x: event.clientX, y: event.clientY, still: true};
+      } else {
+        screenTouch.still = false;
+      }
+      return;
+    }
     event.preventDefault();
     push(kKey, keyTexts.get('Enter'));
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (screenTouch === null || event.pointerId !== screenTouch.id) return;
+    if (Math.hypot(event.clientX - screenTouch.x, event.clientY - screenTouch.y) > kTapSlopPx) {
+      screenTouch.still = false;
+    }
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (screenTouch === null || event.pointerId !== screenTouch.id) return;
+    const tapped = screenTouch.still;
+    screenTouch = null;
+    if (tapped) push(kKey, keyTexts.get('Enter'));
+  });
+  canvas.addEventListener('pointercancel', () => {
+    screenTouch = null;
   });
   pad.addEventListener('pointerdown', (event) => {
     unlockAudio();

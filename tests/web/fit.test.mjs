@@ -7,10 +7,12 @@ import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
 import {
+  canvasPixels,
   kHeightPx,
   kWidthPx,
   launch,
   replayWaits,
+  rgbHash,
   siteDir,
   visibleButtons,
   waitForScreen,
@@ -148,6 +150,41 @@ describe('the layout', () => {
       }
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
       await page.waitForFunction(() => window.visualViewport.scale > 1.5);
+    });
+  });
+
+  test('takes a pinch or a drag over the screen for the browser, a tap for Enter', async () => {
+    await withSite(browser, siteDir, {viewport: {width: 390, height: 844}, ...kPhone}, async (site) => {
+      const {page} = site;
+      // Level 1, a count of 1: the hint line, where a tap shows the answer.
+      const keys = ['1', '1', '{Enter}', '{Enter}'];
+      const waits = replayWaits(keys);
+      for (let i = 0; i < 3; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+      }
+      await waitForScreen(page, waits[3].pixels, 'the hint line');
+      const box = await page.locator('#screen').boundingBox();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      const cdp = await site.context.newCDPSession(page);
+      const touch = async (...moves) => {
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: moves[0]});
+        for (const points of moves.slice(1)) {
+          await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: points});
+        }
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      };
+      // One finger dragging, and two fingers spreading apart: neither is a key.
+      await touch([{x, y}], [{x, y: y + 40}], [{x, y: y + 80}]);
+      await touch([{x: x - 20, y}, {x: x + 20, y}], [{x: x - 60, y}, {x: x + 60, y}]);
+      await page.waitForTimeout(500);
+      const after = await canvasPixels(page);
+      assert.ok(rgbHash(after) === rgbHash(waits[3].pixels),
+                'a pinch or a drag over the screen was taken for a key');
+      // A tap, one still finger, is Enter: the answer.
+      await touch([{x, y}]);
+      await waitForScreen(page, waits[4].pixels, 'the answer after a tap');
     });
   });
 
