@@ -3,12 +3,27 @@
 #include "runtime/reading.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "runtime/font.h"
 #include "runtime/sjis.h"
 
 namespace rt {
 namespace {
+
+// Sorts a screen's handful of things (a few dozen at most) in place, keeping equal ones in their
+// order: one small loop in place of the library's sorting machinery, which the web page's
+// program would otherwise carry three times over.
+template <typename T, typename Less>
+void sort_few(std::vector<T>& items, Less less) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    T item = std::move(items[i]);
+    std::size_t j = i;
+    for (; j > 0 && less(item, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
+    items[j] = std::move(item);
+  }
+}
 
 // Something to read with its place: a text row, or a run of magnified characters.
 struct Item {
@@ -80,7 +95,7 @@ std::vector<Item> symbol_runs(const Screen& screen) {
     });
     seen.push_back(s);
   }
-  std::sort(seen.begin(), seen.end(), [](const Symbol& a, const Symbol& b) {
+  sort_few(seen, [](const Symbol& a, const Symbol& b) {
     if (a.y_px != b.y_px) return a.y_px < b.y_px;
     if (a.mag_y != b.mag_y) return a.mag_y < b.mag_y;
     if (a.mag_x != b.mag_x) return a.mag_x < b.mag_x;
@@ -132,8 +147,7 @@ std::vector<std::string> read_screen(const Screen& screen) {
     while (first_col < kColumns && !screen.cell(first_col, row).written) ++first_col;
     items.push_back({first_col * kCellWidthPx, row * kCellHeightPx + kGlyphTopPx, 16, text});
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.y_px < b.y_px; });
+  sort_few(items, [](const Item& a, const Item& b) { return a.y_px < b.y_px; });
   // Lines: items whose heights overlap the first one's, left to right.
   std::vector<std::vector<Item>> lines;
   for (Item& item : items) {
@@ -143,8 +157,7 @@ std::vector<std::string> read_screen(const Screen& screen) {
     lines.back().push_back(std::move(item));
   }
   for (auto& line : lines) {
-    std::stable_sort(line.begin(), line.end(),
-                     [](const Item& a, const Item& b) { return a.x_px < b.x_px; });
+    sort_few(line, [](const Item& a, const Item& b) { return a.x_px < b.x_px; });
   }
   std::vector<std::string> out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
