@@ -1,24 +1,11 @@
 # Tests of the desktop program: its parts on made-up events, and the real window driven under a
 # virtual X display. Included from host/desktop/CMakeLists.txt.
-if(NOT TARGET GTest::gtest)
-  find_package(GTest REQUIRED)
-endif()
-include(GoogleTest)
-
-foreach(module IN ITEMS keyboard tone view)
-  set(name desktop_${module}_test)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
-  target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
-                                        project_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/unit_tests.cmake)
 
 # The program on the drill that faults at its menu, so that the fault box can be seen and
 # dismissed; never installed.
-add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
-target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting sheet)
+add_desktop_program(factor-drill-faulting drill_faulting)
 get_target_property(fault_line drill_faulting FAULT_LINE)
-target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
 
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios

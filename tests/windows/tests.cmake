@@ -1,24 +1,9 @@
 # Tests of the Windows build under Wine: the desktop program's parts on made-up events, through
 # the emulator CTest puts before each test program. Included from host/desktop/windows.cmake.
-if(NOT TARGET GTest::gtest)
-  find_package(GTest REQUIRED)
-endif()
-include(GoogleTest)
-
-foreach(module IN ITEMS keyboard tone view)
-  set(name desktop_${module}_test)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
-  target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
-                                        project_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
-endforeach()
+include(${PROJECT_SOURCE_DIR}/tests/desktop/unit_tests.cmake)
 
 # A build of the program whose menu wait faults, for the fault box. Never installed.
-add_executable(factor-drill-faulting ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
-target_link_libraries(factor-drill-faulting PRIVATE desktop_host drill_faulting sheet
-                                                    SDL2::SDL2main)
-target_compile_definitions(factor-drill-faulting PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
-set_target_properties(factor-drill-faulting PROPERTIES WIN32_EXECUTABLE ON)
+add_desktop_program(factor-drill-faulting drill_faulting)
 factor_drill_resources(factor-drill-faulting factor-drill-faulting.exe "因数分解の練習"
                        "Factoring practice, faulting at its menu (tests only)")
 get_target_property(fault_line drill_faulting FAULT_LINE)

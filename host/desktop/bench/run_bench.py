@@ -42,11 +42,12 @@ MINIMAL_CONFIGS = [
 ]
 
 
-def start_xvfb():
+def start_xvfb(size=SIZE):
+    """A virtual X display of `size` (WIDTHxHEIGHT); returns the server and its name."""
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(
         ['Xvfb', '-displayfd', str(write_fd), '-noreset', '-nolisten', 'tcp', '-screen', '0',
-         SIZE + 'x24'], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+         size + 'x24'], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b''

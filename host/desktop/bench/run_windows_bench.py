@@ -27,22 +27,8 @@ SIZE = '1600x1200'  # the window opens at 2x: 1280 x 1000
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, '..', '..', '..', 'tools', 'wine-run.sh')
 
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ['Xvfb', '-displayfd', str(write_fd), '-noreset', '-nolisten', 'tcp', '-screen', '0',
-         SIZE + 'x24'], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b''
-    while not number.endswith(b'\n'):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            sys.exit('Xvfb did not start')
-        number += chunk
-    os.close(read_fd)
-    return xvfb, ':' + number.decode().strip()
+# The Linux bench's display and CPU readings serve here too.
+from run_bench import cpu_ns, start_xvfb  # noqa: E402
 
 
 def kib(n):
@@ -83,17 +69,6 @@ def first_frame(command, env, work):
     if len(fields) < 3:
         sys.exit(f'no frame from {command[0]}')
     return (int(fields[0]) - start_ns) / 1e6, int(fields[1]), fields[2]
-
-
-def cpu_ns(pid):
-    total = 0
-    for path in glob.glob(f'/proc/{pid}/task/*/schedstat'):
-        try:
-            with open(path) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass
-    return total
 
 
 def wineserver_pid(prefix):
@@ -146,7 +121,7 @@ def main():
     prefix = os.path.join(build, 'wine-prefix-bench')
 
     work = tempfile.mkdtemp()
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(SIZE)
     env = {k: v for k, v in os.environ.items() if not k.startswith('SDL_')}
     env.update({'DISPLAY': display, 'WINEPREFIX': prefix, 'SDL_AUDIODRIVER': 'dummy'})
     try:

@@ -13,11 +13,9 @@ add_executable(minimal-sdl-probe EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/mini
 target_link_libraries(minimal-sdl-probe PRIVATE first-frame-probe SDL2::SDL2main SDL2::SDL2)
 set_target_properties(minimal-sdl-probe PROPERTIES WIN32_EXECUTABLE ON)
 
-add_executable(factor-drill-probe EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/host/desktop/main.cpp)
-target_link_libraries(factor-drill-probe PRIVATE first-frame-probe desktop_host drill sheet
-                                                 SDL2::SDL2main)
-target_compile_definitions(factor-drill-probe PRIVATE FACTOR_DRILL_VERSION="${PROJECT_VERSION}")
-set_target_properties(factor-drill-probe PROPERTIES WIN32_EXECUTABLE ON)
+add_desktop_program(factor-drill-probe drill)
+target_link_libraries(factor-drill-probe PRIVATE first-frame-probe)
+set_target_properties(factor-drill-probe PROPERTIES EXCLUDE_FROM_ALL ON)
 factor_drill_resources(factor-drill-probe factor-drill-probe.exe "因数分解の練習"
                        "Factoring practice, stopping at its first frame (measurements only)")
 
