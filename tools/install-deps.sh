@@ -9,10 +9,11 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpn
 # Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
 # under a virtual display, what checks the installed menu entry and the Debian package, and
 # valgrind, strace and GNU time for the figures in bench/, and the locale sources from which the
-# window test builds a Japanese EUC-JP locale, and clang-format for the sources' layout.
+# window test builds a Japanese EUC-JP locale, clang-format for the sources' layout, and appstream,
+# whose validator checks the software centres' metainfo.
 test_pkgs=(googletest libgtest-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils
            x11-apps x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind
-           strace time file locales)
+           strace time file locales appstream)
 # Web: the WebAssembly compiler, the three browser engines the page is tested in (Chromium,
 # Firefox ESR, WebKitGTK's MiniBrowser with its WebDriver, on a virtual display), Node.js for the
 # page tests, and poppler-utils, which reads the printed worksheet's PDF. Node.js and npm count as

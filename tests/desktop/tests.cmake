@@ -31,3 +31,9 @@ set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_
 add_test(NAME desktop_install
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/install_test.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(desktop_install PROPERTIES TIMEOUT 180 LABELS desktop)
+
+# The software centres' metainfo and its screenshot.
+add_test(NAME desktop_metainfo
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/metainfo_test.sh ${PROJECT_SOURCE_DIR}
+                 $<TARGET_FILE:factor-drill-replay>)
+set_tests_properties(desktop_metainfo PROPERTIES TIMEOUT 60 LABELS desktop)
