@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "runtime/frame.h"
 #include "runtime/sjis.h"
@@ -93,6 +95,44 @@ char* write_row(char* p, const rt::TextLayer& text, int row) {
   return p;
 }
 
+// Writes row `row`'s colours as a JSON string at `p`: a digit per cell printed since the last
+// clear, "." for the others. Returns the end.
+char* write_colors(char* p, const rt::TextCell* cells) {
+  *p++ = '"';
+  for (int col = 0; col < rt::kColumns; ++col) {
+    const rt::TextCell& c = cells[col];
+    *p++ = c.written ? "0123456789abcdef"[c.color & 15] : '.';
+  }
+  *p++ = '"';
+  return p;
+}
+
+// A row's two JSON strings, with the cells they were made from. From one wait to the next most
+// rows stay as they were (blank, or the exercise that is still shown), so a row is written
+// again only when its cells have changed.
+struct RowJson {
+  std::array<rt::TextCell, rt::kColumns> cells{};
+  bool made = false;
+  std::size_t text_size = 0;
+  std::size_t colors_size = 0;
+  char text[2 + kMostPerCell * rt::kColumns];
+  char colors[2 + rt::kColumns];
+};
+static_assert(std::has_unique_object_representations_v<rt::TextCell>,
+              "cells are compared by their bytes");
+
+const RowJson& row_json(const rt::TextLayer& text, int row) {
+  thread_local std::array<RowJson, rt::kRows> rows;
+  RowJson& r = rows[static_cast<std::size_t>(row)];
+  const rt::TextCell* cells = text.data() + row * rt::kColumns;
+  if (r.made && std::memcmp(r.cells.data(), cells, sizeof r.cells) == 0) return r;
+  std::memcpy(r.cells.data(), cells, sizeof r.cells);
+  r.text_size = static_cast<std::size_t>(write_row(r.text, text, row) - r.text);
+  r.colors_size = static_cast<std::size_t>(write_colors(r.colors, cells) - r.colors);
+  r.made = true;
+  return r;
+}
+
 }  // namespace
 
 std::string row_colors(const rt::TextLayer& text, int row) {
@@ -162,23 +202,20 @@ std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
   }
   // Rows and colours are written straight into the text, sized for the longest they can be.
   constexpr std::size_t kMostBytes =
-      40 + rt::kRows * (2 + kMostPerCell * rt::kColumns + 2) + rt::kRows * (2 + rt::kColumns + 2);
+      40 + rt::kRows * (2 + sizeof RowJson::text) + rt::kRows * (2 + sizeof RowJson::colors);
   char buffer[kMostBytes];
   char* p = buffer;
+  std::array<const RowJson*, rt::kRows> rows;
   p = std::copy_n(", \"rows\": [", 11, p);
   for (int row = 0; row < rt::kRows; ++row) {
     if (row) p = std::copy_n(", ", 2, p);
-    p = write_row(p, text, row);
+    const RowJson& r = *(rows[static_cast<std::size_t>(row)] = &row_json(text, row));
+    p = std::copy_n(r.text, r.text_size, p);
   }
   p = std::copy_n("], \"colors\": [", 14, p);
-  for (int row = 0; row < rt::kRows; ++row) {
+  for (std::size_t row = 0; row < rows.size(); ++row) {
     if (row) p = std::copy_n(", ", 2, p);
-    *p++ = '"';
-    for (int col = 0; col < rt::kColumns; ++col) {
-      const rt::TextCell& c = text[static_cast<std::size_t>(row * rt::kColumns + col)];
-      *p++ = c.written ? "0123456789abcdef"[c.color & 15] : '.';
-    }
-    *p++ = '"';
+    p = std::copy_n(rows[row]->colors, rows[row]->colors_size, p);
   }
   *p++ = ']';
   *p++ = '}';
