@@ -178,20 +178,17 @@ void widen_row(const std::uint8_t* row, int x0, int x1, const std::array<std::ui
 }
 
 // The columns [first, last) of [x0, x1) where two picture rows differ; first == last when they
-// are the same there. Eight pixels are compared at a time until the first difference.
+// are the same there. Most rows of a new board are the same as before, which one memcmp tells;
+// in the others the ends are found eight pixels at a time.
 std::pair<int, int> differing_columns(const std::uint8_t* a, const std::uint8_t* b, int x0,
                                       int x1) {
+  if (std::memcmp(a + x0, b + x0, static_cast<std::size_t>(x1 - x0)) == 0) return {x1, x1};
+  const auto same8 = [&](int x) { return std::memcmp(a + x, b + x, 8) == 0; };
   int first = x0;
-  for (; first + 8 <= x1; first += 8) {
-    std::uint64_t wa = 0;
-    std::uint64_t wb = 0;
-    std::memcpy(&wa, a + first, 8);
-    std::memcpy(&wb, b + first, 8);
-    if (wa != wb) break;
-  }
-  while (first < x1 && a[first] == b[first]) ++first;
-  if (first == x1) return {x1, x1};
+  while (first + 8 <= x1 && same8(first)) first += 8;
+  while (a[first] == b[first]) ++first;
   int last = x1;
+  while (last - 8 > first && same8(last - 8)) last -= 8;
   while (a[last - 1] == b[last - 1]) --last;
   return {first, last};
 }
