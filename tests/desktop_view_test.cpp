@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -296,6 +297,33 @@ TEST(DesktopChangedParts, TakesTheRestIntoTheLastPartPastTheMost) {
     EXPECT_EQ(parts[i], (Rect{y, y, 1, 1}));
   }
   EXPECT_EQ(parts.back(), (Rect{150, 150, 341, 341}));
+}
+
+// What the window shows after a frame drawn only where it differs is what drawing the frame whole
+// shows, at whole and fractional scales: the parts cover every output pixel that changes.
+TEST(DesktopChangedParts, DrawnOverTheLastFrameGiveTheNewFrame) {
+  const auto colors = test_colors();
+  const auto before = shapes_picture();
+  auto now = before;
+  // A new board: the lower half cleared, a number changed, a lone pixel at the edge.
+  std::fill(now.begin() + 250 * 640, now.end(), std::uint8_t{0});
+  for (int y = 100; y < 140; ++y) {
+    for (int x = 400; x < 450; ++x) now[static_cast<std::size_t>(y * 640 + x)] = 13;
+  }
+  now[639] = 9;
+  const auto parts = desktop::changed_parts(before.data(), now.data(), Rect{0, 0, 640, 500});
+  for (const auto& [out_w, out_h] : std::initializer_list<std::pair<int, int>>{
+           {1280, 1000}, {1920, 1080}, {640, 500}, {1366, 768}, {1000, 700}, {586, 458}}) {
+    auto shown = draw_all(before, colors, out_w, out_h, out_w);
+    for (const Rect& part : parts) {
+      desktop::draw_picture(now.data(), colors, kFormat, shown.data(), out_w, out_w, out_h, part,
+                            false);
+    }
+    const auto want = draw_all(now, colors, out_w, out_h, out_w);
+    int wrong = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) wrong += shown[i] != want[i];
+    EXPECT_EQ(wrong, 0) << out_w << " x " << out_h;
+  }
 }
 
 // The sizes at which the picture is drawn at a fractional scale: full screen on 1366 x 768 and on
