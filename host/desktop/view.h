@@ -59,9 +59,9 @@ Rect picture_rect(int out_w, int out_h);
 // The parts of `region` of the picture where `now` differs from `before` (both kWidthPx x
 // kHeightPx palette indices), top to bottom: each a run of rows with differences, as wide as
 // their differences; two runs with fewer than kJoinRows unchanged rows between them are one,
-// and past kMaxParts the last takes in the rest. Empty where nothing differs. A new board that
-// keeps its title and clears the rest gives a few bands that, drawn at 2x, are a tenth of the
-// window.
+// and past kMaxParts the last takes in the rest. Empty where nothing differs. A new board
+// clears the screen but keeps its title and most of the black: four parts, a ninth to a fifth
+// of the picture, where the clear alone would redraw it all.
 inline constexpr int kJoinRows = 8;
 inline constexpr std::size_t kMaxParts = 16;
 std::vector<Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now, Rect region);
