@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -177,13 +178,23 @@ TEST(DesktopDrawPicture, RepeatsEachPixelAsABlockAtWholeScales) {
   const auto colors = test_colors();
   struct Case {
     int out_w, out_h, scale, x_px, y_px;
+    int pad_px;  // rows wider than the output, as a surface's may be
   };
   const Case cases[] = {
-      {640, 500, 1, 0, 0},   {1280, 1000, 2, 0, 0},    {1920, 1500, 3, 0, 0},
-      {700, 550, 1, 30, 25}, {1920, 1080, 2, 320, 40},
+      {640, 500, 1, 0, 0, 3},
+      {1280, 1000, 2, 0, 0, 3},
+      {1920, 1500, 3, 0, 0, 3},
+      {700, 550, 1, 30, 25, 3},
+      {1920, 1080, 2, 320, 40, 3},
+      // At 2x, rows that start alike within 16 bytes take the wide stores; 2 apart do not.
+      {1280, 1000, 2, 0, 0, 0},
+      {1920, 1080, 2, 320, 40, 0},
+      {1282, 1000, 2, 1, 0, 0},
+      {1280, 1000, 2, 0, 0, 2},
+      {1280, 1000, 2, 0, 0, 4},
   };
   for (const Case& c : cases) {
-    const int pitch = c.out_w + 3;  // rows wider than the output, as a surface's may be
+    const int pitch = c.out_w + c.pad_px;
     const auto out = draw_all(picture, colors, c.out_w, c.out_h, pitch);
     int wrong = 0;
     for (int y = 0; y < c.out_h; ++y) {
@@ -212,6 +223,8 @@ TEST(DesktopDrawPicture, DrawsOnlyTheChangedRegion) {
   const Case cases[] = {
       // Whole scale: exactly the region's blocks.
       {1280, 1000, {80, 318, 8, 2}, {160, 636, 16, 4}},
+      // Starting 8 bytes into 16 and an odd number of pixels wide: the ends pixel by pixel.
+      {1280, 1000, {81, 318, 7, 3}, {162, 636, 14, 6}},
       // Fractional: every output pixel that the region's pixels reach, and no other.
       {1366, 768, {80, 318, 8, 2}, {191 + 122, 488, 14, 4}},
       {586, 458, {0, 0, 1, 1}, {0, 0, 1, 1}},
@@ -232,6 +245,84 @@ TEST(DesktopDrawPicture, DrawsOnlyTheChangedRegion) {
       }
     }
     EXPECT_EQ(wrong, 0) << c.out_w << " x " << c.out_h;
+  }
+}
+
+TEST(DesktopChangedParts, FindsTheRowsAndColumnsThatDiffer) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed_px;  // x, y
+    Rect region;
+    std::vector<Rect> expected;
+  };
+  constexpr Rect kAll{0, 0, 640, 500};
+  constexpr int kJoin = desktop::kJoinRows;
+  const Case cases[] = {
+      {"nothing differs", {}, kAll, {}},
+      {"one pixel", {{100, 50}}, kAll, {{100, 50, 1, 1}}},
+      {"the first and last pixel of a row", {{0, 7}, {639, 7}}, kAll, {{0, 7, 640, 1}}},
+      {"a pixel past the last whole 8", {{637, 3}}, kAll, {{637, 3, 1, 1}}},
+      {"fewer than kJoinRows between: one part",
+       {{10, 5}, {630, 5 + kJoin}},
+       kAll,
+       {{10, 5, 621, kJoin + 1}}},
+      {"kJoinRows between: two",
+       {{10, 5}, {20, 6 + kJoin}},
+       kAll,
+       {{10, 5, 1, 1}, {20, 6 + kJoin, 1, 1}}},
+      {"outside the region is not looked at",
+       {{5, 200}, {300, 50}},
+       {0, 0, 640, 100},
+       {{300, 50, 1, 1}}},
+      {"left of the region", {{5, 50}}, {6, 0, 634, 500}, {}},
+      {"a region partly off the picture", {{639, 499}}, {600, 480, 100, 100}, {{639, 499, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    const auto before = test_picture();
+    auto now = before;
+    for (const auto& [x, y] : c.changed_px) now[static_cast<std::size_t>(y * 640 + x)] ^= 8;
+    EXPECT_EQ(desktop::changed_parts(before.data(), now.data(), c.region), c.expected) << c.what;
+  }
+}
+
+TEST(DesktopChangedParts, TakesTheRestIntoTheLastPartPastTheMost) {
+  const auto before = test_picture();
+  auto now = before;
+  // One changed pixel every 10 rows, at columns further right each time: 50 rows, 16 parts.
+  for (int y = 0; y < 500; y += 10) now[static_cast<std::size_t>(y * 640 + y)] ^= 8;
+  const auto parts = desktop::changed_parts(before.data(), now.data(), Rect{0, 0, 640, 500});
+  ASSERT_EQ(parts.size(), desktop::kMaxParts);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const int y = static_cast<int>(i) * 10;
+    EXPECT_EQ(parts[i], (Rect{y, y, 1, 1}));
+  }
+  EXPECT_EQ(parts.back(), (Rect{150, 150, 341, 341}));
+}
+
+// What the window shows after a frame drawn only where it differs is what drawing the frame whole
+// shows, at whole and fractional scales: the parts cover every output pixel that changes.
+TEST(DesktopChangedParts, DrawnOverTheLastFrameGiveTheNewFrame) {
+  const auto colors = test_colors();
+  const auto before = shapes_picture();
+  auto now = before;
+  // A new board: the lower half cleared, a number changed, a lone pixel at the edge.
+  std::fill(now.begin() + 250 * 640, now.end(), std::uint8_t{0});
+  for (int y = 100; y < 140; ++y) {
+    for (int x = 400; x < 450; ++x) now[static_cast<std::size_t>(y * 640 + x)] = 13;
+  }
+  now[639] = 9;
+  const auto parts = desktop::changed_parts(before.data(), now.data(), Rect{0, 0, 640, 500});
+  for (const auto& [out_w, out_h] : std::initializer_list<std::pair<int, int>>{
+           {1280, 1000}, {1920, 1080}, {640, 500}, {1366, 768}, {1000, 700}, {586, 458}}) {
+    auto shown = draw_all(before, colors, out_w, out_h, out_w);
+    for (const Rect& part : parts) {
+      desktop::draw_picture(now.data(), colors, kFormat, shown.data(), out_w, out_w, out_h, part,
+                            false);
+    }
+    const auto want = draw_all(now, colors, out_w, out_h, out_w);
+    int wrong = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) wrong += shown[i] != want[i];
+    EXPECT_EQ(wrong, 0) << out_w << " x " << out_h;
   }
 }
 

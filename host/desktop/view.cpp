@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "runtime/screen.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace desktop {
 namespace {
@@ -172,7 +177,111 @@ void widen_row(const std::uint8_t* row, int x0, int x1, const std::array<std::ui
   }
 }
 
+// The columns [first, last) of [x0, x1) where two picture rows differ; first == last when they
+// are the same there. Most rows of a new board are the same as before, which one memcmp tells;
+// in the others the ends are found eight pixels at a time.
+std::pair<int, int> differing_columns(const std::uint8_t* a, const std::uint8_t* b, int x0,
+                                      int x1) {
+  if (std::memcmp(a + x0, b + x0, static_cast<std::size_t>(x1 - x0)) == 0) return {x1, x1};
+  const auto same8 = [&](int x) { return std::memcmp(a + x, b + x, 8) == 0; };
+  int first = x0;
+  while (first + 8 <= x1 && same8(first)) first += 8;
+  while (a[first] == b[first]) ++first;
+  int last = x1;
+  while (last - 8 > first && same8(last - 8)) last -= 8;
+  while (a[last - 1] == b[last - 1]) --last;
+  return {first, last};
+}
+
+// Copies `n` output pixels from `from` to `out` with stores that go past the processor's
+// caches where it has them: the window's pixels are read next by the display server, not by
+// this program, and such a store need not first fetch the memory it overwrites (SDL fills a
+// window the same way). finish_stores() makes them visible to the server.
+void store_row(const std::uint32_t* from, std::uint32_t* out, std::size_t n) {
+#if defined(__SSE2__)
+  std::size_t i = 0;
+  for (; i < n && reinterpret_cast<std::uintptr_t>(out + i) % 16 != 0; ++i) out[i] = from[i];
+  for (; i + 4 <= n; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), four);
+  }
+  for (; i < n; ++i) out[i] = from[i];
+#else
+  std::memcpy(out, from, n * sizeof *out);
+#endif
+}
+
+// Writes picture pixels x0 to x1 of `row` at 2x into the two output rows of their blocks, two
+// picture pixels a 16-byte store past the caches (store_row): the common scale, at which a
+// whole picture is 5 MB, drawn under X in 0.5 ms where a pixel's plain stores took 1 ms. False,
+// with nothing written, where the rows do not start alike within 16 bytes or not on 8; the
+// caller then widens and copies.
+bool stream_row_2x(const std::uint8_t* row, int x0, int x1,
+                   const std::array<std::uint32_t, 16>& colors, std::uint32_t* top,
+                   std::uint32_t* bottom) {
+#if defined(__SSE2__)
+  const auto offset = [](const std::uint32_t* p) {
+    return reinterpret_cast<std::uintptr_t>(p) % 16;
+  };
+  if (offset(top) != offset(bottom) || offset(top) % 8 != 0) return false;
+  int x = x0;
+  if (offset(top) != 0 && x < x1) {
+    const std::uint32_t color = colors[row[x++] & 15u];
+    top[0] = top[1] = bottom[0] = bottom[1] = color;
+    top += 2;
+    bottom += 2;
+  }
+  for (; x + 2 <= x1; x += 2) {
+    const auto a = static_cast<int>(colors[row[x] & 15u]);
+    const auto b = static_cast<int>(colors[row[x + 1] & 15u]);
+    const __m128i four = _mm_set_epi32(b, b, a, a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(top), four);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(bottom), four);
+    top += 4;
+    bottom += 4;
+  }
+  if (x < x1) {
+    const std::uint32_t color = colors[row[x] & 15u];
+    top[0] = top[1] = bottom[0] = bottom[1] = color;
+  }
+  return true;
+#else
+  (void)row, (void)x0, (void)x1, (void)colors, (void)top, (void)bottom;
+  return false;
+#endif
+}
+
+void finish_stores() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 }  // namespace
+
+std::vector<Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now, Rect region) {
+  const int x0 = std::clamp(region.x, 0, kW);
+  const int x1 = std::clamp(region.x + region.w, x0, kW);
+  const int y0 = std::clamp(region.y, 0, kH);
+  const int y1 = std::clamp(region.y + region.h, y0, kH);
+  std::vector<Rect> parts;
+  for (int y = y0; y < y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kW;
+    const auto [first, last] = differing_columns(before + row, now + row, x0, x1);
+    if (first == last) continue;
+    if (!parts.empty() &&
+        (y - (parts.back().y + parts.back().h) < kJoinRows || parts.size() == kMaxParts)) {
+      Rect& part = parts.back();
+      const int left = std::min(part.x, first);
+      part.w = std::max(part.x + part.w, last) - left;
+      part.x = left;
+      part.h = y + 1 - part.y;
+    } else {
+      parts.push_back(Rect{first, y, last - first, 1});
+    }
+  }
+  return parts;
+}
 
 Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
   const int avail_w = usable_w - frame_w;
@@ -269,36 +378,42 @@ Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 1
                                          Rect{x0, y0, x1 - x0, y1 - y0});
     return bars ? Rect{0, 0, out_w, out_h} : written;
   }
-  // Whole scale: each picture pixel becomes a scale x scale block. Each output row is written
-  // from the picture's row, which is cheaper than copying the block's first row: the output is
-  // only written, never read back.
+  // Whole scale: each picture pixel becomes a scale x scale block. At 2x the blocks are stored
+  // straight from the picture's row; otherwise the row is widened once into `wide`, which stays
+  // in the processor's cache, and stored into each of the block's output rows.
   std::array<std::uint32_t, 16> colors{};
   for (std::size_t i = 0; i < palette.size(); ++i) colors[i] = pack_rgb(format, palette[i]);
   const int out_x0 = place.x + x0 * scale;
   const int span_px = (x1 - x0) * scale;
+  std::vector<std::uint32_t> wide(static_cast<std::size_t>(span_px));
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kW;
+    if (scale == 2 && stream_row_2x(row, x0, x1, colors, row_of(place.y + y * 2) + out_x0,
+                                    row_of(place.y + y * 2 + 1) + out_x0)) {
+      continue;
+    }
+    switch (scale) {
+      case 1:
+        widen_row<1>(row, x0, x1, colors, wide.data());
+        break;
+      case 2:
+        widen_row<2>(row, x0, x1, colors, wide.data());
+        break;
+      case 3:
+        widen_row<3>(row, x0, x1, colors, wide.data());
+        break;
+      case 4:
+        widen_row<4>(row, x0, x1, colors, wide.data());
+        break;
+      default:
+        for (int x = x0; x < x1; ++x)
+          std::fill_n(wide.data() + (x - x0) * scale, scale, colors[row[x] & 15u]);
+    }
     for (int k = 0; k < scale; ++k) {
-      std::uint32_t* out = row_of(place.y + y * scale + k) + out_x0;
-      switch (scale) {
-        case 1:
-          widen_row<1>(row, x0, x1, colors, out);
-          break;
-        case 2:
-          widen_row<2>(row, x0, x1, colors, out);
-          break;
-        case 3:
-          widen_row<3>(row, x0, x1, colors, out);
-          break;
-        case 4:
-          widen_row<4>(row, x0, x1, colors, out);
-          break;
-        default:
-          for (int x = x0; x < x1; ++x)
-            std::fill_n(out + (x - x0) * scale, scale, colors[row[x] & 15u]);
-      }
+      store_row(wide.data(), row_of(place.y + y * scale + k) + out_x0, wide.size());
     }
   }
+  finish_stores();
   if (bars) return Rect{0, 0, out_w, out_h};
   return Rect{out_x0, place.y + y0 * scale, span_px, (y1 - y0) * scale};
 }

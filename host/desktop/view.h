@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,16 @@ Rect fit_on_screen(Rect window, Frame frame, Rect usable);
 // a whole scale where that fills most of the output, else filling it at a fractional scale
 // with the picture's shape kept. An output with no area gives an empty rectangle.
 Rect picture_rect(int out_w, int out_h);
+
+// The parts of `region` of the picture where `now` differs from `before` (both kWidthPx x
+// kHeightPx palette indices), top to bottom: each a run of rows with differences, as wide as
+// their differences; two runs with fewer than kJoinRows unchanged rows between them are one,
+// and past kMaxParts the last takes in the rest. Empty where nothing differs. A new board
+// clears the screen but keeps its title and most of the black: four parts, a ninth to a fifth
+// of the picture, where the clear alone would redraw it all.
+inline constexpr int kJoinRows = 8;
+inline constexpr std::size_t kMaxParts = 16;
+std::vector<Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now, Rect region);
 
 // Draws `region` of the picture (kWidthPx x kHeightPx palette indices) into 32-bit pixels of an
 // output of `out_w` x `out_h` (`pitch_px` pixels a row), where picture_rect() places it, each

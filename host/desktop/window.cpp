@@ -2,6 +2,7 @@
 #include "host/desktop/window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "host/desktop/x11_errors.h"
@@ -212,13 +213,26 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
   if (surface == nullptr) return;
   const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
                      surface->h != drawn_h_;
-  const Rect region = whole ? Rect{0, 0, rt::kWidthPx, rt::kHeightPx} : *changed;
-  Rect written;
+  // Of a changed region, only what differs from the picture the window shows is drawn and sent
+  // to the display: a new board clears the screen, yet its title and most of the black stay.
+  const std::vector<Rect> parts = whole ? std::vector<Rect>{Rect{0, 0, rt::kWidthPx, rt::kHeightPx}}
+                                        : changed_parts(shown_.data(), picture, *changed);
+  if (parts.empty()) return;
+  // Until this frame is in the window, the next one draws everything.
+  drawn_surface_ = nullptr;
+  std::vector<SDL_Rect> areas;
+  areas.reserve(parts.size());
+  const auto add_area = [&](const Rect& written) {
+    if (written.w > 0 && written.h > 0)
+      areas.push_back({written.x, written.y, written.w, written.h});
+  };
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    written =
-        draw_picture(picture, rt::palette(), format, static_cast<std::uint32_t*>(surface->pixels),
-                     surface->pitch / 4, surface->w, surface->h, region, whole);
+    for (const Rect& part : parts) {
+      add_area(draw_picture(picture, rt::palette(), format,
+                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                            surface->w, surface->h, part, whole));
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     // A display with another depth: draw in 32 bits and let SDL convert.
@@ -228,18 +242,30 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
       if (staging_ == nullptr) return;
     }
-    written = draw_picture(picture, rt::palette(), PixelFormat{},
-                           static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
-                           staging_->w, staging_->h, region, whole);
-    SDL_Rect area{written.x, written.y, written.w, written.h};
-    SDL_BlitSurface(staging_, &area, surface, &area);
+    for (const Rect& part : parts) {
+      add_area(draw_picture(picture, rt::palette(), PixelFormat{},
+                            static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
+                            staging_->w, staging_->h, part, whole));
+    }
+    for (SDL_Rect& area : areas) SDL_BlitSurface(staging_, &area, surface, &area);
+  }
+  // The window now shows the picture: wholly, or where it differed.
+  constexpr std::size_t kPictureSize = static_cast<std::size_t>(rt::kWidthPx) * rt::kHeightPx;
+  if (whole) {
+    shown_.assign(picture, picture + kPictureSize);
+  } else {
+    for (const Rect& part : parts) {
+      for (int y = part.y; y < part.y + part.h; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rt::kWidthPx + part.x;
+        std::memcpy(shown_.data() + at, picture + at, static_cast<std::size_t>(part.w));
+      }
+    }
   }
   drawn_surface_ = surface;
   drawn_w_ = surface->w;
   drawn_h_ = surface->h;
-  if (written.w == 0 || written.h == 0) return;
-  const SDL_Rect area{written.x, written.y, written.w, written.h};
-  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+  if (areas.empty()) return;
+  SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
 }
 
 void Window::toggle_fullscreen() {

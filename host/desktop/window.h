@@ -60,6 +60,8 @@ class Window {
   const SDL_Surface* drawn_surface_ = nullptr;
   int drawn_w_ = 0;
   int drawn_h_ = 0;
+  // The picture the window shows, kWidthPx x kHeightPx palette indices, once it has been drawn.
+  std::vector<std::uint8_t> shown_;
   // For a window whose pixels are not 32-bit: the picture drawn here, converted by SDL.
   SDL_Surface* staging_ = nullptr;
 };

@@ -6,7 +6,9 @@ A preloaded probe (key_probe.cpp) takes the time from each key press that SDL ha
 to the end of its next presented frame. factor-drill runs level 1 with --set 0 and a count of
 40; the keys that show a new board (the continue key after each answer) are timed. The minimal
 program (minimal_sdl.cpp, "redraw") fills and presents its whole window at every key. Runs of
-the two take turns; the medians and the ratio are printed.
+the two take turns, so that a busy spell of a shared machine falls on both; the medians of all
+keys and their ratio are printed, and the ratio of each pair of runs (the drill's run and the
+minimal program's run after it), whose spread shows how steady the machine was.
 
     cmake --build BUILD --target desktop_bench_tools
     python3 host/desktop/bench/key_to_pixels.py BUILD [--runs 5] [--boards 30]
@@ -69,12 +71,15 @@ def main():
     minimal_keys = ['x'] * args.boards
 
     xvfb, display = start_xvfb()
-    ours, floor = [], []
+    ours, floor, pairs = [], [], []
     try:
         for _ in range(args.runs):
-            ours += run([drill, '--set', '0', '--mute'], display, probe, drill_keys, boards)
-            floor += run([minimal, '1280', '1000', 'redraw'], display, probe, minimal_keys,
-                         lambda times: times)
+            drill_run = run([drill, '--set', '0', '--mute'], display, probe, drill_keys, boards)
+            minimal_run = run([minimal, '1280', '1000', 'redraw'], display, probe, minimal_keys,
+                              lambda times: times)
+            ours += drill_run
+            floor += minimal_run
+            pairs.append(statistics.median(drill_run) / statistics.median(minimal_run))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -90,7 +95,9 @@ def main():
     row('factor-drill: continue key to the new board', ours)
     row('minimal SDL2 program: key to its whole window redrawn', floor)
     print(f'\nfactor-drill / minimal program: '
-          f'{statistics.median(ours) / statistics.median(floor):.2f}x')
+          f'{statistics.median(ours) / statistics.median(floor):.2f}x; '
+          f'run by run {statistics.median(pairs):.2f}x (median of {len(pairs)}), '
+          f'{min(pairs):.2f}x to {max(pairs):.2f}x')
 
 
 if __name__ == '__main__':
