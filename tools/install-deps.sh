@@ -14,11 +14,12 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpn
 test_pkgs=(googletest libgtest-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils
            x11-apps x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind
            strace time file locales appstream)
-# Web: the WebAssembly compiler, the three browser engines the page is tested in (Chromium,
-# Firefox ESR, WebKitGTK's MiniBrowser with its WebDriver, on a virtual display), Node.js for the
-# page tests, and poppler-utils, which reads the printed worksheet's PDF. Node.js and npm count as
-# present when their commands are, whichever package brought them.
-web_pkgs=(emscripten chromium firefox-esr webkit2gtk-driver xvfb poppler-utils)
+# Web: the WebAssembly compiler, esbuild, which minifies the site's JavaScript and CSS, the three
+# browser engines the page is tested in (Chromium, Firefox ESR, WebKitGTK's MiniBrowser with its
+# WebDriver, on a virtual display), Node.js for the page tests, and poppler-utils, which reads the
+# printed worksheet's PDF. Node.js and npm count as present when their commands are, whichever
+# package brought them.
+web_pkgs=(emscripten esbuild chromium firefox-esr webkit2gtk-driver xvfb poppler-utils)
 command -v node >/dev/null 2>&1 || web_pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 

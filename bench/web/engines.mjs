@@ -4,56 +4,17 @@
 //   node bench/web/engines.mjs [SITE-DIR]   (after tools/check-web.sh, which builds the site and
 //                                           installs the npm packages in tests/web; the minimal
 //                                           page is built here by bench/web/minimal_page.sh)
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
 import {engineNames, startEngine} from '../../tests/web/engines.mjs';
-import {repoRoot, serve, siteDir} from '../../tests/web/lib.mjs';
+import {serve, siteDir} from '../../tests/web/lib.mjs';
+
+import {minimalPage} from './minimal.mjs';
 
 const site = path.resolve(process.argv[2] || siteDir);
 const kLoads = 10;
 const kExercises = 40;
-
-// What the minimal page gets ahead of its program, to be timed as the drill's page times itself:
-// the "first-frame" mark at its first putImageData, and a key handler that puts the frame again,
-// with each key's time to the end of that putImageData in drillTimings.keyToFrameMs.
-const kMinimalTiming = `'use strict';
-(() => {
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  let last = null;
-  let keyMs = null;
-  window.drillTimings = {keyToFrameMs: []};
-  CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
-    put.call(this, image, ...rest);
-    if (last === null) performance.mark('first-frame');
-    last = {context: this, image};
-    if (keyMs !== null) {
-      window.drillTimings.keyToFrameMs.push(performance.now() - keyMs);
-      keyMs = null;
-    }
-  };
-  window.addEventListener('keydown', (event) => {
-    if (last === null) return;
-    event.preventDefault();
-    keyMs = performance.now();
-    last.context.putImageData(last.image, 0, 0);
-  });
-})();
-`;
-
-function minimalPage() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-minimal-'));
-  const build = path.resolve(site, '..');
-  execFileSync(path.join(repoRoot, 'bench/web/minimal_page.sh'), [dir, build], {stdio: 'ignore'});
-  fs.writeFileSync(path.join(dir, 'timing.js'), kMinimalTiming);
-  const index = path.join(dir, 'index.html');
-  const html = fs.readFileSync(index, 'utf8');
-  const tag = '<script src="minimal.js">';
-  fs.writeFileSync(index, html.replace(tag, `<script src="timing.js"></script>${tag}`));
-  return dir;
-}
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
@@ -99,7 +60,7 @@ async function keyToFrame(engine, url, keys) {
 const kDrillKeys =
     ['1', ...String(kExercises), 'Enter', ...Array.from({length: 2 * kExercises}, () => 'Enter')];
 
-const minimalDir = minimalPage();
+const minimalDir = minimalPage(site);
 const server = await serve(site);
 const minimalServer = await serve(minimalDir);
 const rows = [];

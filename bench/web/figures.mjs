@@ -1,5 +1,6 @@
-// Figures of the web page: the site's bytes, navigation to the first frame, the idle tab's CPU
-// beside a blank page, and key-to-frame latency, in Debian's headless Chromium.
+// Figures of the web page: the site's bytes, navigation to the first frame beside the minimal
+// canvas page (bench/web/minimal.mjs), the idle tab's CPU beside a blank page, and key-to-frame
+// latency, in Debian's headless Chromium.
 //   node bench/web/figures.mjs [SITE-DIR]     (after tools/check-web.sh, which builds the site and
 //                                             installs the npm packages in tests/web)
 import fs from 'node:fs';
@@ -8,6 +9,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {launch, serve, siteDir} from '../../tests/web/lib.mjs';
+
+import {minimalPage} from './minimal.mjs';
 
 const site = path.resolve(process.argv[2] || siteDir);
 const kLoads = 10;
@@ -42,28 +45,41 @@ async function firstFrameMs(page) {
   return page.evaluate(() => performance.getEntriesByName('first-frame')[0].startTime);
 }
 
-// Fresh contexts (nothing cached), then reloads of one context that the service worker controls.
-async function firstFrames(browser, url) {
-  const cold = [];
+// Fresh contexts (nothing cached), then reloads of one context each, the drill's under its
+// service worker; the drill's page and the minimal page in turn, so that both meet the same load
+// on the machine. The minimal page has no service worker: its reloads come from the server again,
+// with the browser's compiled code for it kept.
+async function firstFrames(browser, urls) {
+  const cold = urls.map(() => []);
   for (let i = 0; i < kLoads; ++i) {
+    for (let u = 0; u < urls.length; ++u) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(urls[u]);
+      cold[u].push(await firstFrameMs(page));
+      await context.close();
+    }
+  }
+  const cached = urls.map(() => []);
+  const pages = [];
+  for (const url of urls) {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.goto(url);
-    cold.push(await firstFrameMs(page));
-    await context.close();
+    await firstFrameMs(page);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then(
+                            (registration) => registration && navigator.serviceWorker.ready));
+    pages.push({context, page});
   }
-  const cached = [];
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(url);
-  await firstFrameMs(page);
-  await page.evaluate(() => navigator.serviceWorker.ready);
   for (let i = 0; i < kLoads; ++i) {
-    await page.reload();
-    cached.push(await firstFrameMs(page));
+    for (let u = 0; u < urls.length; ++u) {
+      await pages[u].page.reload();
+      cached[u].push(await firstFrameMs(pages[u].page));
+    }
   }
-  await context.close();
-  return {cold: cold.sort((a, b) => a - b), cached: cached.sort((a, b) => a - b)};
+  for (const {context} of pages) await context.close();
+  const sorted = (lists) => lists.map((list) => list.sort((a, b) => a - b));
+  return {cold: sorted(cold), cached: sorted(cached)};
 }
 
 async function mainThreadMs(session) {
@@ -121,17 +137,22 @@ const blankDir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-blank-'));
 fs.writeFileSync(
     path.join(blankDir, 'index.html'),
     '<!doctype html><title>blank</title><body style="background:#000"></body>');
+const minimalDir = minimalPage(site);
 const server = await serve(site);
+const minimalServer = await serve(minimalDir);
 const blankServer = await serve(blankDir);
 const browser = await launch();
 try {
   console.log(`Site ${site}\n\n${siteBytes()}\n`);
-  const loads = await firstFrames(browser, server.url);
+  const loads = await firstFrames(browser, [server.url, minimalServer.url]);
+  const load = (lists, u) => `median ${ms(percentile(lists[u], 0.5))}, max ${ms(lists[u].at(-1))}`;
+  const ratio = (lists) =>
+      `${(percentile(lists[0], 0.5) / percentile(lists[1], 0.5)).toFixed(2)}x the minimal page`;
   console.log(
-      `Navigation to first frame, ms (${kLoads} loads each): ` +
-      `fresh median ${ms(percentile(loads.cold, 0.5))}, max ${ms(loads.cold.at(-1))}; ` +
-      `from the service worker median ${ms(percentile(loads.cached, 0.5))}, ` +
-      `max ${ms(loads.cached.at(-1))}`);
+      `Navigation to first frame, ms (${kLoads} loads each): fresh ${load(loads.cold, 0)}, ` +
+      `minimal page ${load(loads.cold, 1)} (${ratio(loads.cold)}); from the service worker ` +
+      `${load(loads.cached, 0)}, minimal page reloaded ${load(loads.cached, 1)} ` +
+      `(${ratio(loads.cached)})`);
   const idle = await idleCpu(browser, server.url, blankServer.url);
   console.log(
       `Idle main-thread time over ${kIdleMs / 1000} s, ms: drill at its menu ` +
@@ -143,6 +164,8 @@ try {
 } finally {
   await browser.close();
   await server.stop();
+  await minimalServer.stop();
   await blankServer.stop();
   fs.rmSync(blankDir, {recursive: true, force: true});
+  fs.rmSync(minimalDir, {recursive: true, force: true});
 }

@@ -29,13 +29,18 @@ var Fit = (() => {
   sharp.id = 'sharp';
   sharp.setAttribute('aria-hidden', 'true');
   canvas.after(sharp);
-  const sharpContext = sharp.getContext('2d', {alpha: false});
+  // (Made at its first use, after the program's first frame.)
+  let sharpContext = null;
   let fractional = false;
   let repaintPending = false;
+  // Until the program puts its first frame, the canvas is as black as the page behind the copy:
+  // there is nothing to copy (copying it cost a fresh page 5 ms, the 2D canvases' first use).
+  let drawn = false;
 
   function repaintNow() {
     repaintPending = false;
     if (!fractional) return;
+    if (sharpContext === null) sharpContext = sharp.getContext('2d', {alpha: false});
     sharpContext.imageSmoothingEnabled = false;
     sharpContext.drawImage(canvas, 0, 0, sharp.width, sharp.height);
   }
@@ -100,7 +105,7 @@ var Fit = (() => {
       sharp.style.height = canvas.style.height;
       sharp.style.left = `${canvas.offsetLeft}px`;
       sharp.style.top = `${canvas.offsetTop}px`;
-      repaintNow();
+      if (drawn) repaintNow();
     }
   }
 
@@ -117,6 +122,7 @@ var Fit = (() => {
   return {
     // The canvas has new pixels: the sharp copy follows at the next animation frame.
     repaint() {
+      drawn = true;
       if (!fractional || repaintPending) return;
       repaintPending = true;
       requestAnimationFrame(repaintNow);

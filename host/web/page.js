@@ -465,3 +465,6 @@ var Page = (() => {
     },
   };
 })();
+// The build minifies factor-drill.js as the body of one function, where this file's names are
+// its own; the page's tests and the console reach Page by this name.
+window.Page = Page;

@@ -79,7 +79,8 @@ var Tally = (() => {
   });
 
   // The tally's type follows the screen's size, a text row high; it stands on the screen's row,
-  // wherever the screen lies in its frame.
+  // wherever the screen lies in its frame. The observer's first call comes with the first layout
+  // before the first paint: placing it here too would lay the page out once more while it loads.
   function place() {
     const heightPx = canvas.getBoundingClientRect().height;
     const widthPx = canvas.getBoundingClientRect().width;
@@ -89,8 +90,11 @@ var Tally = (() => {
     score.style.lineHeight = `${kRowHeight * heightPx}px`;
     score.style.fontSize = `${0.8 * kRowHeight * heightPx}px`;
   }
-  if (typeof ResizeObserver === 'function') new ResizeObserver(place).observe(canvas);
-  place();
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(place).observe(canvas);
+  } else {
+    place();
+  }
 
   return {
     // The drill waits at `name`'s prompt: "menu", "count", "hint", "continue", "end" or "".

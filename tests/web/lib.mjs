@@ -160,10 +160,11 @@ function stampServiceWorker(dir, names) {
   ]);
 }
 
-// The digests that the site's service worker in `dir` holds, by file name.
+// The digests that the site's service worker in `dir` holds, by file name (its build minifies
+// it: "const kDigests={...},kScope=..."; the tests' own stamping leaves "const kDigests = {...};")
 export function serviceWorkerDigests(dir) {
   const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
-  return JSON.parse(text.match(/const kDigests = (\{[^}]*\});/)[1]);
+  return JSON.parse(text.match(/const kDigests ?= ?(\{[^}]*\})/)[1]);
 }
 
 // The name of the cache that the service worker in `dir` keeps for the site at `scopeUrl`.

@@ -1,0 +1,26 @@
+# Writes a page of the site without its comments and without the indentation of its lines, which
+# the browser reads the same: whitespace between tags and words still leaves one character.
+#   cmake -DINPUT=index.html -DOUTPUT=site/index.html -P minify_html.cmake
+# "<p>\n    <!-- a note -->\n    <b>x</b>" becomes "<p>\n<b>x</b>".
+cmake_minimum_required(VERSION 3.20)
+file(READ ${INPUT} page)
+set(kept "")
+while(TRUE)
+  string(FIND "${page}" "<!--" start)
+  if(start EQUAL -1)
+    break()
+  endif()
+  string(SUBSTRING "${page}" 0 ${start} before)
+  string(APPEND kept "${before}")
+  string(SUBSTRING "${page}" ${start} -1 page)
+  string(FIND "${page}" "-->" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "${INPUT}: a comment without its end")
+  endif()
+  math(EXPR after "${end} + 3")
+  string(SUBSTRING "${page}" ${after} -1 page)
+endwhile()
+string(APPEND kept "${page}")
+string(REGEX REPLACE "\n[ \t]+" "\n" kept "${kept}")
+string(REGEX REPLACE "\n\n+" "\n" kept "${kept}")
+file(WRITE ${OUTPUT} "${kept}")
