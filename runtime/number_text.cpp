@@ -9,43 +9,44 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace rt {
 namespace {
 
-// An unsigned whole number of any size, in base-2^32 words, lowest first, without high zeros.
+// An unsigned whole number of up to 4096 bits, in base-2^32 words, lowest first. The largest
+// here is below 2^3900: a typed number's 801 digits times 2^1076, or 10^1131 times a double's
+// mantissa and 2^82 (see nearest_double).
 class Big {
  public:
   explicit Big(std::uint64_t n = 0) {
-    for (; n != 0; n >>= 32) words_.push_back(static_cast<std::uint32_t>(n));
+    for (; n != 0; n >>= 32) push(static_cast<std::uint32_t>(n));
   }
 
-  bool is_zero() const { return words_.empty(); }
+  bool is_zero() const { return size_ == 0; }
 
   // this = this * factor + addend.
   void mul_add(std::uint32_t factor, std::uint32_t addend = 0) {
     std::uint64_t carry = addend;
-    for (std::uint32_t& w : words_) {
-      carry += static_cast<std::uint64_t>(w) * factor;
-      w = static_cast<std::uint32_t>(carry);
+    for (int i = 0; i < size_; ++i) {
+      carry += static_cast<std::uint64_t>(words_[i]) * factor;
+      words_[i] = static_cast<std::uint32_t>(carry);
       carry >>= 32;
     }
-    if (carry != 0) words_.push_back(static_cast<std::uint32_t>(carry));
+    if (carry != 0) push(static_cast<std::uint32_t>(carry));
     trim();
   }
 
   // this = this + other.
   void add(const Big& other) {
-    if (other.words_.size() > words_.size()) words_.resize(other.words_.size(), 0u);
     std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      carry += words_[i];
-      if (i < other.words_.size()) carry += other.words_[i];
+    const int size = size_ > other.size_ ? size_ : other.size_;
+    for (int i = 0; i < size; ++i) {
+      carry += static_cast<std::uint64_t>(words_[i]) + other.words_[i];
       words_[i] = static_cast<std::uint32_t>(carry);
       carry >>= 32;
     }
-    if (carry != 0) words_.push_back(static_cast<std::uint32_t>(carry));
+    size_ = size;
+    if (carry != 0) push(static_cast<std::uint32_t>(carry));
   }
 
   // this = this * 10^n, or * 5^n.
@@ -60,25 +61,30 @@ class Big {
 
   // this = this * 2^n.
   void shift_left(std::int64_t n) {
-    if (is_zero() || n <= 0) return;
-    const auto whole = static_cast<std::size_t>(n / 32);
+    if (is_zero()) return;
+    const int whole = static_cast<int>(n / 32);
     const int bits = static_cast<int>(n % 32);
+    std::uint32_t top = 0;
     if (bits != 0) {
       std::uint32_t carry = 0;
-      for (std::uint32_t& w : words_) {
-        const std::uint32_t next = w >> (32 - bits);
-        w = w << bits | carry;
+      for (int i = 0; i < size_; ++i) {
+        const std::uint32_t next = words_[i] >> (32 - bits);
+        words_[i] = words_[i] << bits | carry;
         carry = next;
       }
-      if (carry != 0) words_.push_back(carry);
+      top = carry;
     }
-    words_.insert(words_.begin(), whole, 0u);
+    if (top != 0) push(top);
+    if (size_ + whole > kWords) return;  // beyond the bound above: never
+    for (int i = size_; i-- > 0;) words_[i + whole] = words_[i];
+    for (int i = 0; i < whole; ++i) words_[i] = 0;
+    size_ += whole;
   }
 
   // this = this / divisor; returns the remainder.
   std::uint32_t div(std::uint32_t divisor) {
     std::uint64_t rest = 0;
-    for (std::size_t i = words_.size(); i-- > 0;) {
+    for (int i = size_; i-- > 0;) {
       rest = rest << 32 | words_[i];
       words_[i] = static_cast<std::uint32_t>(rest / divisor);
       rest %= divisor;
@@ -89,37 +95,31 @@ class Big {
 
   // -1, 0 or 1 as a is below, equal to or above b.
   friend int compare(const Big& a, const Big& b) {
-    if (a.words_.size() != b.words_.size()) return a.words_.size() < b.words_.size() ? -1 : 1;
-    for (std::size_t i = a.words_.size(); i-- > 0;) {
+    if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+    for (int i = a.size_; i-- > 0;) {
       if (a.words_[i] != b.words_[i]) return a.words_[i] < b.words_[i] ? -1 : 1;
     }
     return 0;
   }
 
  private:
+  static constexpr int kWords = 128;
+
+  void push(std::uint32_t word) {
+    if (size_ < kWords) words_[size_++] = word;
+  }
   void trim() {
-    while (!words_.empty() && words_.back() == 0) words_.pop_back();
+    while (size_ > 0 && words_[size_ - 1] == 0) --size_;
   }
 
-  std::vector<std::uint32_t> words_;
+  std::uint32_t words_[kWords] = {};
+  int size_ = 0;
 };
 
-// The decimal digits of n, without leading zeros ("0" for zero).
-std::string decimal_digits(Big n) {
-  std::string reversed;
-  do {
-    std::uint32_t chunk = n.div(1000000000u);
-    for (int i = 0; i < 9 && !(n.is_zero() && chunk == 0 && i > 0); ++i) {
-      reversed += static_cast<char>('0' + chunk % 10);
-      chunk /= 10;
-    }
-  } while (!n.is_zero());
-  return {reversed.rbegin(), reversed.rend()};
-}
-
-// "%.6G" of a finite, non-zero float's exact value, without its sign: six significant digits,
-// rounded half to even, in fixed form for decimal exponents -4 to 5 and in exponent form beyond,
-// with trailing zeros dropped: 0.80999994 -> "0.81", 1e7 -> "1E+07".
+// "%.6G" of a finite, non-zero float's exact value, without its sign and without the "0" before
+// the point below 1: six significant digits, rounded half to even, in fixed form for decimal
+// exponents -4 to 5 and in exponent form beyond, with trailing zeros dropped:
+// 0.80999994 -> ".81", 65536.5 -> "65536" (a tie, to even), 1e7 -> "1E+07".
 std::string six_digits(float x) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
@@ -136,46 +136,60 @@ std::string six_digits(float x) {
     n.mul_pow5(-q);
     s = -q;
   }
-  std::string digits = decimal_digits(n);
-  int exponent = static_cast<int>(digits.size()) - 1 - s;  // of the first digit
-  if (digits.size() > 6) {
+  // The exact digits of n, at most 112 (m * 5^149), written from the back, nine at a time.
+  char all[120];
+  char* first = all + sizeof all;
+  do {
+    std::uint32_t chunk = n.div(1000000000u);
+    for (int i = 0; i < 9 && (chunk != 0 || !n.is_zero()); ++i) {
+      *--first = static_cast<char>('0' + chunk % 10);
+      chunk /= 10;
+    }
+  } while (!n.is_zero());
+  const auto count = static_cast<int>(all + sizeof all - first);
+  int exponent = count - 1 - s;  // of the first digit
+  char digits[6];
+  int kept = count < 6 ? count : 6;
+  std::memcpy(digits, first, static_cast<std::size_t>(kept));
+  if (count > 6) {
     // Rounds at the sixth digit: up above half, and at exactly half to an even sixth digit.
-    const char next = digits[6];
-    const bool beyond = digits.find_first_not_of('0', 7) != std::string::npos;
-    const bool up = next > '5' || (next == '5' && (beyond || (digits[5] - '0') % 2 == 1));
-    digits.resize(6);
-    if (up) {
+    bool beyond = false;
+    for (int i = 7; i < count; ++i) beyond = beyond || first[i] != '0';
+    const char next = first[6];
+    if (next > '5' || (next == '5' && (beyond || (digits[5] - '0') % 2 == 1))) {
       int i = 5;
-      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
       if (i < 0) {
-        digits.insert(digits.begin(), '1');  // 999999.5 -> 1000000
-        digits.resize(6);
+        digits[0] = '1';  // 999999.5 -> 1000000
         ++exponent;
       } else {
-        ++digits[static_cast<std::size_t>(i)];
+        ++digits[i];
       }
     }
   }
-  digits.erase(digits.find_last_not_of('0') + 1);  // trailing zeros go in either form
-  const auto count = static_cast<int>(digits.size());
+  while (kept > 1 && digits[kept - 1] == '0') --kept;  // trailing zeros go in either form
   std::string text;
   if (exponent >= -4 && exponent < 6) {
     if (exponent < 0) {
-      text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else if (count <= exponent + 1) {
-      text = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+      text = ".";  // the "0" before the point dropped: 0.09 -> .09
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text.append(digits, static_cast<std::size_t>(kept));
     } else {
-      text = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-             digits.substr(static_cast<std::size_t>(exponent + 1));
+      for (int i = 0; i <= exponent || i < kept; ++i) {
+        if (i == exponent + 1) text += '.';
+        text += i < kept ? digits[i] : '0';
+      }
     }
     return text;
   }
-  text = digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
+  text = digits[0];
+  if (kept > 1) text.append(1, '.').append(digits + 1, static_cast<std::size_t>(kept - 1));
+  // The exponent has two digits: it lies between -45 and 38.
   const int magnitude = exponent < 0 ? -exponent : exponent;
   text += exponent < 0 ? "E-" : "E+";
-  if (magnitude < 10) text += '0';
-  return text + std::to_string(magnitude);
+  text += static_cast<char>('0' + magnitude / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
 }
 
 // The double nearest to digits * 10^power (digits a decimal whole number without leading
@@ -252,9 +266,7 @@ std::string number_text(float x) {
   if (std::isinf(x)) return x < 0 ? "-INF" : " INF";
   std::string text(1, x < 0 ? '-' : ' ');
   if (x == 0) return text + "0";  // minus zero reads as zero
-  const std::string digits = six_digits(x);
-  // 0.09 -> .09
-  return text + (digits.compare(0, 2, "0.") == 0 ? digits.substr(1) : digits);
+  return text + six_digits(x);
 }
 
 bool parse_number(std::string_view text, float& value) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,15 +167,44 @@ std::string nudged(const std::string& text, int step) {
 }
 
 TEST(NumberTextReferenceTest, HardTypedNumbers) {
-  std::vector<std::string> texts = {
-      "1E999999999", "1E-999999999", "-1E-999999999", "0E999999999", "1E+39", "1E+38", "3.4E38",
-      "3.4028235E38", "3.40282346638528859811704183484516925440E38", "-3.4028234E+38",
-      "1.17549435E-38", "1.4E-45", "7E-46", "7.0064923216240854E-46", "2.4703282292062327E-324",
-      "2.4703282292062328E-324", "4.9406564584124654E-324", "1.7976931348623157E308", "1E-400",
-      "0.5", "1.5", "2.5", "16777217", "16777216.5", "33554435", "9007199254740993",
-      "9007199254740992.5", "1" + std::string(1000, '0'), "0." + std::string(1000, '0') + "1",
-      "." + std::string(40, '0') + "1E+45", std::string(1200, '9'), "1." + std::string(900, '0') + "1",
-      "-0", "-0.0", "+0E5", "0000.0000", "007.500e-0", "123456789012345678901234567890"};
+  // Overflow and underflow far out, the largest single and double, the smallest subnormals and
+  // the midpoints below them, ties of the last place of a single and of a double, long texts.
+  const char* const kTexts[] = {"1E999999999",
+                                "1E-999999999",
+                                "-1E-999999999",
+                                "0E999999999",
+                                "3.4E38",
+                                "3.4028235E38",
+                                "3.40282346638528859811704183484516925440E38",
+                                "1.17549435E-38",
+                                "1.4E-45",
+                                "7E-46",
+                                "7.0064923216240854E-46",
+                                "2.4703282292062327E-324",
+                                "2.4703282292062328E-324",
+                                "4.9406564584124654E-324",
+                                "1.7976931348623157E308",
+                                "1E-400",
+                                "0.5",
+                                "1.5",
+                                "2.5",
+                                "16777217",
+                                "16777216.5",
+                                "33554435",
+                                "9007199254740993",
+                                "9007199254740992.5",
+                                "-0",
+                                "-0.0",
+                                "0000.0000",
+                                "007.500e-0",
+                                "123456789012345678901234567890"};
+  std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  for (const std::string& text :
+       {"1E+39", "1E+38", "-3.4028234E+38", "1" + std::string(1000, '0'),
+        "0." + std::string(1000, '0') + "1", "." + std::string(40, '0') + "1E+45",
+        std::string(1200, '9'), "1." + std::string(900, '0') + "1", "+0E5"}) {
+    texts.push_back(text);
+  }
   // The largest float's neighbours in double: it, the midpoint to the next double (a tie, kept)
   // and just beyond (refused); the next float and the midpoint of the two floats.
   const long double flt_max = FLT_MAX;
