@@ -197,12 +197,16 @@ TEST(NumberTextReferenceTest, HardTypedNumbers) {
                                 "-0.0",
                                 "0000.0000",
                                 "007.500e-0",
-                                "123456789012345678901234567890"};
+                                "123456789012345678901234567890",
+                                "1E+39",
+                                "1E+38",
+                                "-3.4028234E+38",
+                                "+0E5"};
   std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
   for (const std::string& text :
-       {"1E+39", "1E+38", "-3.4028234E+38", "1" + std::string(1000, '0'),
-        "0." + std::string(1000, '0') + "1", "." + std::string(40, '0') + "1E+45",
-        std::string(1200, '9'), "1." + std::string(900, '0') + "1", "+0E5"}) {
+       std::vector<std::string>{"1" + std::string(1000, '0'), "0." + std::string(1000, '0') + "1",
+                                "." + std::string(40, '0') + "1E+45", std::string(1200, '9'),
+                                "1." + std::string(900, '0') + "1"}) {
     texts.push_back(text);
   }
   // The largest float's neighbours in double: it, the midpoint to the next double (a tie, kept)
