@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -15,6 +16,18 @@ namespace {
 
 // Thrown after a fault has been reported; caught by Runtime::run.
 struct ProgramFault {};
+
+// Unwinds the drill to Runtime::run with `end`. Without exceptions only a host that never returns
+// from program_ended can be used, and there this is never reached.
+template <typename End>
+[[noreturn]] void unwind(End end) {
+#if defined(__cpp_exceptions)
+  throw end;
+#else
+  static_cast<void>(end);
+  std::abort();
+#endif
+}
 
 std::uint8_t palette_index(int color) {
   return static_cast<std::uint8_t>(color & 15);
@@ -34,6 +47,7 @@ Runtime::Runtime(Host& host) : Runtime(host, own_random_) {}
 Runtime::Runtime(Host& host, RandomSource& random) : host_(host), random_(random) {}
 
 int Runtime::run(const std::function<void()>& main_routine) {
+#if defined(__cpp_exceptions)
   try {
     main_routine();
     // The main routine ends only through PsEND; falling off its end ends the program the same way.
@@ -50,6 +64,12 @@ int Runtime::run(const std::function<void()>& main_routine) {
     }
     return 1;
   }
+#else
+  // Built without exceptions (the web page's program, whose host's program_ended never returns):
+  // the program ends inside end() or fault(), and memory exhausted stops it below the drill.
+  main_routine();
+  end(0);
+#endif
 }
 
 // --- Module and control ---
@@ -121,7 +141,7 @@ void Runtime::end(int exit_code) {
     present();
     host_.program_ended(exit_code, {});
   }
-  throw ProgramEnd{exit_code};
+  unwind(ProgramEnd{exit_code});
 }
 
 void Runtime::fault(std::string_view reason) {
@@ -137,7 +157,7 @@ void Runtime::fault(std::string_view reason) {
     present();
     host_.program_ended(1, text);
   }
-  throw ProgramFault{};
+  unwind(ProgramFault{});
 }
 
 // --- Screen ---
