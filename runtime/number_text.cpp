@@ -120,7 +120,9 @@ class Big {
 // the point below 1: six significant digits, rounded half to even, in fixed form for decimal
 // exponents -4 to 5 and in exponent form beyond, with trailing zeros dropped:
 // 0.80999994 -> ".81", 65536.5 -> "65536" (a tie, to even), 1e7 -> "1E+07".
-std::string six_digits(float x) {
+// Writes the text to `out` (room for 12 characters: ".000123457", "1.23457E-05") and returns its
+// length.
+int six_digits(float x, char* out) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   const int biased = static_cast<int>(bits >> 23 & 0xFF);
@@ -168,28 +170,30 @@ std::string six_digits(float x) {
     }
   }
   while (kept > 1 && digits[kept - 1] == '0') --kept;  // trailing zeros go in either form
-  std::string text;
+  char* p = out;
   if (exponent >= -4 && exponent < 6) {
     if (exponent < 0) {
-      text = ".";  // the "0" before the point dropped: 0.09 -> .09
-      text.append(static_cast<std::size_t>(-exponent - 1), '0');
-      text.append(digits, static_cast<std::size_t>(kept));
+      *p++ = '.';  // the "0" before the point dropped: 0.09 -> .09
+      for (int i = -1; i > exponent; --i) *p++ = '0';
+      for (int i = 0; i < kept; ++i) *p++ = digits[i];
     } else {
       for (int i = 0; i <= exponent || i < kept; ++i) {
-        if (i == exponent + 1) text += '.';
-        text += i < kept ? digits[i] : '0';
+        if (i == exponent + 1) *p++ = '.';
+        *p++ = i < kept ? digits[i] : '0';
       }
     }
-    return text;
+    return static_cast<int>(p - out);
   }
-  text = digits[0];
-  if (kept > 1) text.append(1, '.').append(digits + 1, static_cast<std::size_t>(kept - 1));
+  *p++ = digits[0];
+  if (kept > 1) *p++ = '.';
+  for (int i = 1; i < kept; ++i) *p++ = digits[i];
   // The exponent has two digits: it lies between -45 and 38.
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  text += exponent < 0 ? "E-" : "E+";
-  text += static_cast<char>('0' + magnitude / 10);
-  text += static_cast<char>('0' + magnitude % 10);
-  return text;
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  *p++ = static_cast<char>('0' + magnitude / 10);
+  *p++ = static_cast<char>('0' + magnitude % 10);
+  return static_cast<int>(p - out);
 }
 
 // The double nearest to digits * 10^power (digits a decimal whole number without leading
@@ -264,9 +268,10 @@ double nearest_double(const std::string& digits, std::int64_t power) {
 std::string number_text(float x) {
   if (std::isnan(x)) return " NaN";
   if (std::isinf(x)) return x < 0 ? "-INF" : " INF";
-  std::string text(1, x < 0 ? '-' : ' ');
-  if (x == 0) return text + "0";  // minus zero reads as zero
-  return text + six_digits(x);
+  char text[16];
+  text[0] = x < 0 ? '-' : ' ';
+  if (x == 0) return " 0";  // minus zero reads as zero
+  return {text, static_cast<std::size_t>(1 + six_digits(x, text + 1))};
 }
 
 bool parse_number(std::string_view text, float& value) {
