@@ -33,6 +33,17 @@ std::uint8_t palette_index(int color) {
   return static_cast<std::uint8_t>(color & 15);
 }
 
+// Appends n in decimal digits: 1310 -> "1310".
+void append_decimal(std::string& text, unsigned n) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) text += digits[--count];
+}
+
 // Whole pixels from the drill's single-precision coordinates, saturated far outside the screen.
 int to_px(float v) {
   if (!(v > -1e6f)) return -1000000;
@@ -147,7 +158,9 @@ void Runtime::end(int exit_code) {
 void Runtime::fault(std::string_view reason) {
   std::string text = "続行不可能なエラーが発生しました ";
   text += module_name_;
-  text += " [" + std::to_string(static_cast<unsigned>(line_)) + "行]\n";
+  text += " [";
+  append_decimal(text, static_cast<unsigned>(line_));
+  text += "行]\n";
   if (!reason.empty()) {
     text += reason;
     text += '\n';
