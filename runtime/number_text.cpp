@@ -14,7 +14,7 @@ namespace rt {
 namespace {
 
 // An unsigned whole number of up to 4096 bits, in base-2^32 words, lowest first. The largest
-// here is below 2^3900: a typed number's 801 digits times 2^1076, or 10^1131 times a double's
+// here is below 2^3900: a typed number's 801 digits times 2^1075, or 10^1130 times a double's
 // mantissa and 2^82 (see nearest_double).
 class Big {
  public:
@@ -119,8 +119,8 @@ class Big {
 // "%.6G" of a finite, non-zero float's exact value, without its sign and without the "0" before
 // the point below 1: six significant digits, rounded half to even, in fixed form for decimal
 // exponents -4 to 5 and in exponent form beyond, with trailing zeros dropped:
-// 0.80999994 -> ".81", 65536.5 -> "65536" (a tie, to even), 1e7 -> "1E+07".
-// Writes the text to `out` (room for 12 characters: ".000123457", "1.23457E-05") and returns its
+// 0.80999994 -> ".81", 65536.5 -> "65536" (a tie, to even), 1e7 -> "1E+07". Writes the text
+// to `out`, which has room for 12 characters (".000123457", "1.23457E-05"), and returns its
 // length.
 int six_digits(float x, char* out) {
   std::uint32_t bits = 0;
