@@ -7,8 +7,9 @@
 namespace rt {
 
 bool Input::push(InputEvent event) {
-  if (event.text.empty() || queue_.size() >= kCapacity) return false;
-  queue_.push_back(std::move(event));
+  if (event.text.empty() || count_ >= kCapacity) return false;
+  ring_[(first_ + count_) % kCapacity] = std::move(event);
+  ++count_;
   return true;
 }
 
@@ -31,10 +32,18 @@ bool Input::push_text(std::string utf8) {
 }
 
 std::optional<InputEvent> Input::pop() {
-  if (queue_.empty()) return std::nullopt;
-  InputEvent event = std::move(queue_.front());
-  queue_.pop_front();
+  if (count_ == 0) return std::nullopt;
+  // The slot is left empty, so that a long pasted text does not stay behind in it.
+  InputEvent event = std::exchange(ring_[first_], InputEvent{});
+  first_ = (first_ + 1) % kCapacity;
+  --count_;
   return event;
+}
+
+void Input::clear() {
+  ring_.fill(InputEvent{});
+  first_ = 0;
+  count_ = 0;
 }
 
 }  // namespace rt

@@ -2,8 +2,8 @@
 // window's close request.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -45,10 +45,10 @@ class Input {
   bool push_text(std::string utf8);
   // Takes the oldest arrival.
   std::optional<InputEvent> pop();
-  bool empty() const { return queue_.empty(); }
-  std::size_t size() const { return queue_.size(); }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
   // Drops everything queued.
-  void clear() { queue_.clear(); }
+  void clear();
 
   // The window's close button: the program ends at its next statement or wait.
   void request_close() { close_requested_ = true; }
@@ -57,7 +57,10 @@ class Input {
  private:
   bool push(InputEvent event);
 
-  std::deque<InputEvent> queue_;
+  // The arrivals in a ring: the oldest at first_, then count_ of them, wrapping at the end.
+  std::array<InputEvent, kCapacity> ring_{};
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
   bool close_requested_ = false;
 };
 

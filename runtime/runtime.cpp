@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -16,8 +17,31 @@ namespace {
 // Thrown after a fault has been reported; caught by Runtime::run.
 struct ProgramFault {};
 
+// Unwinds the drill to Runtime::run with `end`. Without exceptions only a host that never returns
+// from program_ended can be used, and there this is never reached.
+template <typename End>
+[[noreturn]] void unwind(End end) {
+#if defined(__cpp_exceptions)
+  throw end;
+#else
+  static_cast<void>(end);
+  std::abort();
+#endif
+}
+
 std::uint8_t palette_index(int color) {
   return static_cast<std::uint8_t>(color & 15);
+}
+
+// Appends n in decimal digits: 1310 -> "1310".
+void append_decimal(std::string& text, unsigned n) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) text += digits[--count];
 }
 
 // Whole pixels from the drill's single-precision coordinates, saturated far outside the screen.
@@ -34,6 +58,7 @@ Runtime::Runtime(Host& host) : Runtime(host, own_random_) {}
 Runtime::Runtime(Host& host, RandomSource& random) : host_(host), random_(random) {}
 
 int Runtime::run(const std::function<void()>& main_routine) {
+#if defined(__cpp_exceptions)
   try {
     main_routine();
     // The main routine ends only through PsEND; falling off its end ends the program the same way.
@@ -50,6 +75,12 @@ int Runtime::run(const std::function<void()>& main_routine) {
     }
     return 1;
   }
+#else
+  // Built without exceptions (the web page's program, whose host's program_ended never returns):
+  // the program ends inside end() or fault(), and memory exhausted stops it below the drill.
+  main_routine();
+  end(0);
+#endif
 }
 
 // --- Module and control ---
@@ -121,13 +152,15 @@ void Runtime::end(int exit_code) {
     present();
     host_.program_ended(exit_code, {});
   }
-  throw ProgramEnd{exit_code};
+  unwind(ProgramEnd{exit_code});
 }
 
 void Runtime::fault(std::string_view reason) {
   std::string text = "続行不可能なエラーが発生しました ";
   text += module_name_;
-  text += " [" + std::to_string(static_cast<unsigned>(line_)) + "行]\n";
+  text += " [";
+  append_decimal(text, static_cast<unsigned>(line_));
+  text += "行]\n";
   if (!reason.empty()) {
     text += reason;
     text += '\n';
@@ -137,7 +170,7 @@ void Runtime::fault(std::string_view reason) {
     present();
     host_.program_ended(1, text);
   }
-  throw ProgramFault{};
+  unwind(ProgramFault{});
 }
 
 // --- Screen ---

@@ -35,6 +35,33 @@ TEST(InputTest, QueueHoldsSixteenAndDropsTheRest) {
   EXPECT_TRUE(in.push_key("a"));
 }
 
+TEST(InputTest, TakingWhileAddingKeepsTheOrderAndTheBound) {
+  // Three in, two out, many times over: the queue fills, drops, and keeps the arrivals in order
+  // across the end of its storage, as a list of what was kept says.
+  Input in;
+  std::vector<std::string> kept;
+  std::size_t taken = 0;
+  int next = 0;
+  for (int round = 0; round < 40; ++round) {
+    for (int i = 0; i < 3; ++i, ++next) {
+      const std::string text = std::to_string(next);
+      const bool room = in.size() < Input::kCapacity;
+      EXPECT_EQ(in.push_key(text), room) << next;
+      if (room) kept.push_back(text);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const auto e = in.pop();
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->text, kept[taken++]) << round;
+    }
+    EXPECT_EQ(in.size(), kept.size() - taken);
+  }
+  in.clear();
+  EXPECT_TRUE(in.empty());
+  EXPECT_TRUE(in.push_key("a"));
+  EXPECT_EQ(in.pop()->text, "a");
+}
+
 TEST(InputTest, EmptyTextsAreNotQueued) {
   Input in;
   EXPECT_FALSE(in.push_key(""));
