@@ -80,6 +80,27 @@ def first_frame(command, env, probe):
     return (int(fields[0]) - start_ns) / 1e6, int(fields[1]), fields[2]
 
 
+def start_up(kinds, runs, title, memory_heading):
+    """Times each of `kinds`, (name, start) pairs where start() runs the program once and gives
+    (ms to its first frame, peak memory in KiB then, what drew the frame): one warm-up run each,
+    then `runs` runs taking turns. Prints the Markdown table under `title`; returns the median
+    ms by name."""
+    for _, start in kinds:  # one warm-up run each
+        start()
+    results = {name: [] for name, _ in kinds}
+    for _ in range(runs):
+        for name, start in kinds:
+            results[name].append(start())
+    print(f'{title}:\n')
+    print(f'| program | frame drawn by | median ms | fastest ms | {memory_heading} |')
+    print('|---|---|---|---|---|')
+    for name, _ in kinds:
+        ms = [r[0] for r in results[name]]
+        print(f'| {name} | {results[name][0][2]} | {statistics.median(ms):.1f} | {min(ms):.1f} | '
+              f'{statistics.median(r[1] for r in results[name]) / 1024:.1f} MB |')
+    return {name: statistics.median(r[0] for r in runs_) for name, runs_ in results.items()}
+
+
 def cpu_ns(pid):
     total = 0
     for path in glob.glob(f'/proc/{pid}/task/*/schedstat'):
@@ -139,28 +160,18 @@ def main():
 
     xvfb, display = start_xvfb()
     try:
-        kinds = [(name, [drill], extra) for name, extra in CONFIGS]
-        kinds += [(name, [minimal, '1280', '1000', mode], extra)
+        def starting(command, extra):
+            return lambda: first_frame(command, environment(display, extra), probe)
+        kinds = [(name, starting([drill], extra)) for name, extra in CONFIGS]
+        kinds += [(name, starting([minimal, '1280', '1000', mode], extra))
                   for name, mode, extra in MINIMAL_CONFIGS]
-        for _, command, extra in kinds:  # one warm-up run each
-            first_frame(command, environment(display, extra), probe)
-        results = {name: [] for name, _, _ in kinds}
-        for _ in range(args.runs):
-            for name, command, extra in kinds:
-                results[name].append(first_frame(command, environment(display, extra), probe))
-
-        print(f'Start-up to the first presented frame, {args.runs} runs each, taking turns '
-              f'(window 1280 x 1000 on a {SIZE} Xvfb screen):\n')
-        print('| program | frame drawn by | median ms | fastest ms | peak memory at that frame |')
-        print('|---|---|---|---|---|')
-        for name, _, _ in kinds:
-            runs = results[name]
-            ms = [r[0] for r in runs]
-            print(f'| {name} | {runs[0][2]} | {statistics.median(ms):.1f} | {min(ms):.1f} | '
-                  f'{statistics.median(r[1] for r in runs) / 1024:.1f} MB |')
-        ours = statistics.median(r[0] for r in results[CONFIGS[0][0]])
-        same = statistics.median(r[0] for r in results[MINIMAL_CONFIGS[0][0]])
-        default = statistics.median(r[0] for r in results[MINIMAL_CONFIGS[2][0]])
+        medians = start_up(kinds, args.runs,
+                           f'Start-up to the first presented frame, {args.runs} runs each, '
+                           f'taking turns (window 1280 x 1000 on a {SIZE} Xvfb screen)',
+                           'peak memory at that frame')
+        ours = medians[CONFIGS[0][0]]
+        same = medians[MINIMAL_CONFIGS[0][0]]
+        default = medians[MINIMAL_CONFIGS[2][0]]
         print(f'\nfactor-drill / minimal program drawing the same way: {ours / same:.2f}x; '
               f'/ minimal program with SDL defaults: {ours / default:.2f}x\n')
 

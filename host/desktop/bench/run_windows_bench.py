@@ -17,7 +17,6 @@ import argparse
 import glob
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -28,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, '..', '..', '..', 'tools', 'wine-run.sh')
 
 # The Linux bench's display and CPU readings serve here too.
-from run_bench import cpu_ns, start_xvfb  # noqa: E402
+from run_bench import cpu_ns, start_up, start_xvfb  # noqa: E402
 
 
 def kib(n):
@@ -136,29 +135,18 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(['wineserver', '-w'], env=env, check=False)
         subprocess.run(['wineserver', '-p'], env=env, check=True)
-        kinds = [('factor-drill.exe', [drill_probe]),
+        def starting(command):
+            return lambda: first_frame(command, env, work)
+        kinds = [('factor-drill.exe', starting([drill_probe])),
                  ('minimal SDL2 program (window pixels, as factor-drill)',
-                  [minimal_probe, '1280', '1000', 'surface']),
+                  starting([minimal_probe, '1280', '1000', 'surface'])),
                  ("minimal SDL2 program (SDL's default renderer)",
-                  [minimal_probe, '1280', '1000', 'renderer'])]
-        for _, command in kinds:  # one warm-up run each
-            first_frame(command, env, work)
-        results = {name: [] for name, _ in kinds}
-        for _ in range(args.runs):
-            for name, command in kinds:
-                results[name].append(first_frame(command, env, work))
-        print(f'\nStart-up under Wine to the first presented frame, {args.runs} runs each, '
-              f'taking turns (window 1280 x 1000 on a {SIZE} Xvfb screen):\n')
-        print('| program | frame drawn by | median ms | fastest ms | peak working set then |')
-        print('|---|---|---|---|---|')
-        for name, _ in kinds:
-            runs = results[name]
-            ms = [r[0] for r in runs]
-            print(f'| {name} | {runs[0][2]} | {statistics.median(ms):.1f} | {min(ms):.1f} | '
-                  f'{statistics.median(r[1] for r in runs) / 1024:.1f} MB |')
-        ours = statistics.median(r[0] for r in results[kinds[0][0]])
-        same = statistics.median(r[0] for r in results[kinds[1][0]])
-        default = statistics.median(r[0] for r in results[kinds[2][0]])
+                  starting([minimal_probe, '1280', '1000', 'renderer']))]
+        medians = start_up(kinds, args.runs,
+                           f'\nStart-up under Wine to the first presented frame, {args.runs} runs '
+                           f'each, taking turns (window 1280 x 1000 on a {SIZE} Xvfb screen)',
+                           'peak working set then')
+        ours, same, default = (medians[name] for name, _ in kinds)
         print(f'\nfactor-drill.exe / minimal program drawing the same way: {ours / same:.2f}x; '
               f'/ minimal program with its default renderer: {ours / default:.2f}x\n')
 
