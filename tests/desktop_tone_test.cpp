@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "host/desktop/tone.h"
 #include "runtime/tone.h"
@@ -33,6 +35,23 @@ TEST(DesktopTone, IsAShortSoftToneThatFadesInAndOut) {
       if ((samples[i - 1] < 0) != (samples[i] < 0)) ++changes;
     }
     EXPECT_NEAR(changes, 176, 4);
+  }
+}
+
+// The samples are made without sin() and cos() per sample; they must still be that wave.
+TEST(DesktopTone, IsTheSineUnderTheRaisedCosineFade) {
+  for (const int rate_hz : {1000, 8000, 44100, 48000, 192000}) {
+    const std::vector<float> samples = rt::tone_samples(rate_hz);
+    SCOPED_TRACE(rate_hz);
+    const int count = static_cast<int>(samples.size());
+    const int fade = rate_hz * rt::kToneFadeMs / 1000;
+    for (int i = 0; i < count; ++i) {
+      const int from_edge = std::min(i, count - 1 - i);
+      const double gain =
+          from_edge < fade ? 0.5 - 0.5 * std::cos(std::numbers::pi * from_edge / fade) : 1.0;
+      const double wave = std::sin(2.0 * std::numbers::pi * rt::kToneFrequencyHz * i / rate_hz);
+      ASSERT_NEAR(samples[static_cast<std::size_t>(i)], rt::kToneLevel * gain * wave, 1e-7) << i;
+    }
   }
 }
 

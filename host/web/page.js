@@ -395,6 +395,17 @@ var Page = (() => {
       return event.kind;
     },
 
+    // Resumes the program after a wait with `wakeUp`, Asyncify's. The program ends by dropping
+    // its stack with Emscripten's 'unwind' (web_host.cpp), which after a wait comes out here:
+    // the end, not a fault.
+    resume(wakeUp) {
+      try {
+        wakeUp();
+      } catch (error) {
+        if (error !== 'unwind') throw error;
+      }
+    },
+
     nextTurn() {
       return new Promise((resume) => {
         turnWaiters.push(resume);

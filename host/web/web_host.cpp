@@ -4,8 +4,8 @@
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
-#include <cstdlib>
 #include <utility>
 
 #include "host/web/prompt.h"
@@ -61,12 +61,15 @@ EM_JS(void, page_beep, (), { Page.beep(); });
 EM_JS(double, page_clock_seconds, (), { return Page.clockSeconds(); });
 EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
       { Page.end(exit_code, UTF8ToString(fault, fault_bytes)); });
-// Resumes after one turn of the browser's event loop.
-EM_ASYNC_JS(void, page_yield, (), { await Page.nextTurn(); });
-// Resumes once an input event is waiting.
-EM_ASYNC_JS(void, page_wait_event, (int fallback_ms), { await Page.nextEvent(fallback_ms); });
-// Never resumes: the drill's stack stays suspended while the page shows its end.
-EM_ASYNC_JS(void, page_suspend, (), { await new Promise(function() {}); });
+// The two waits, which Asyncify suspends the drill's stack for (they are its imports that sleep,
+// in CMakeLists.txt). Resumes after one turn of the browser's event loop:
+EM_JS(void, page_yield, (), {
+  Asyncify.handleSleep((wakeUp) => Page.nextTurn().then(() => Page.resume(wakeUp)));
+});
+// Resumes once an input event is waiting:
+EM_JS(void, page_wait_event, (int fallback_ms), {
+  Asyncify.handleSleep((wakeUp) => Page.nextEvent(fallback_ms).then(() => Page.resume(wakeUp)));
+});
 // clang-format on
 
 // Kinds of event that page_take_event reports, as Page.takeEvent numbers them.
@@ -189,9 +192,10 @@ double WebHost::clock_seconds() {
 
 void WebHost::program_ended(int exit_code, std::string_view fault_utf8) {
   page_end(exit_code, fault_utf8.data(), static_cast<int>(fault_utf8.size()));
-  page_suspend();
-  // page_suspend never resumes; were it ever to, ending here is safer than going on.
-  std::abort();
+  // The drill's stack is dropped and the browser's event loop goes on with the page; nothing
+  // calls into the program after this. Ending by unwinding rather than by a wait that never
+  // resumes keeps the end and the faults out of Asyncify's rewriting (see CMakeLists.txt).
+  emscripten_unwind_to_js_event_loop();
 }
 
 }  // namespace web

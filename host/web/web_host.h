@@ -30,8 +30,8 @@ class WebHost final : public rt::Host {
   void beep() override;
   // Local time of day from the browser's clock.
   double clock_seconds() override;
-  // Shows the last screen dimmed (or the fault dialog over it) and suspends the drill for good:
-  // a page cannot end its process, so this never returns.
+  // Shows the last screen dimmed (or the fault dialog over it) and drops the drill's stack,
+  // returning to the browser's event loop: a page cannot end its process, so this never returns.
   [[noreturn]] void program_ended(int exit_code, std::string_view fault_utf8) override;
 
  private:
