@@ -1,13 +1,12 @@
-# What a cross-build for Windows needs beyond the compiler: a static SDL2 and libpng, built once
-# per build tree from Debian's source packages (tools/build-windows-libs.sh), Debian's static
-# zlib for mingw-w64, and GoogleTest compiled for Windows from Debian's googletest sources.
-execute_process(
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/build-windows-libs.sh ${CMAKE_BINARY_DIR}
-          ${CMAKE_TOOLCHAIN_FILE}
-  RESULT_VARIABLE libs_result)
-if(NOT libs_result EQUAL 0)
-  message(FATAL_ERROR "Building SDL2 and libpng for Windows failed; its logs are in "
-                      "${CMAKE_BINARY_DIR}/windows-libs")
+# What a cross-build for Windows needs beyond the compiler: a static SDL2 and libpng, built for
+# this build tree beforehand from Debian's source packages by tools/build-windows-libs.sh (an
+# explicit step, so that configuring never downloads), Debian's static zlib for mingw-w64, and
+# GoogleTest compiled for Windows from Debian's googletest sources.
+if(NOT EXISTS ${CMAKE_BINARY_DIR}/windows-libs/prefix/.built)
+  file(RELATIVE_PATH tree_shown ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  message(FATAL_ERROR "SDL2 and libpng for Windows are not built in this tree yet: run\n"
+                      "  tools/build-windows-libs.sh ${tree_shown}\n"
+                      "first (tools/check-windows.sh does), then configure again.")
 endif()
 set(SDL2_DIR ${CMAKE_BINARY_DIR}/windows-libs/prefix/lib/cmake/SDL2 CACHE PATH
     "SDL2 for Windows, built in this tree" FORCE)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries a Windows build links statically, SDL2 and libpng, from Debian's own
 # source packages (libsdl2, libpng1.6), once per build tree; zlib is Debian's mingw-w64 build.
-#   usage: tools/build-windows-libs.sh BUILD_TREE TOOLCHAIN_FILE
+# The step before the first `cmake --preset windows`, which never downloads anything itself.
+#   usage: tools/build-windows-libs.sh [BUILD_TREE [TOOLCHAIN_FILE]]
+# BUILD_TREE is build/windows, the preset's, unless given; TOOLCHAIN_FILE the project's
+# cmake/mingw-w64-x86_64.cmake. JOBS caps the parallel jobs of the build (default: all cores).
 # The sources come through apt with private sources (the machine's own Debian sources, made
 # deb-src) and private list and cache folders inside BUILD_TREE, so the machine's apt
 # configuration is never touched. The versions are the ones libsdl2-dev and libpng-dev have
@@ -9,8 +12,11 @@
 # BUILD_TREE/windows-libs/prefix; a stamp there marks it done.
 set -euo pipefail
 
-tree=$(realpath "$1")
-toolchain=$(realpath "$2")
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "${1:-$source_dir/build/windows}"
+tree=$(realpath "${1:-$source_dir/build/windows}")
+toolchain=$(realpath "${2:-$source_dir/cmake/mingw-w64-x86_64.cmake}")
+jobs=${JOBS:-$(nproc)}
 work="$tree/windows-libs"
 prefix="$work/prefix"
 stamp="$prefix/.built"
@@ -79,7 +85,7 @@ dpkg-source --no-check -x "$(ls "$work"/src/libpng1.6_*.dsc)" "$work/src/libpng"
 cmake -S "$work/src/libsdl2" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
   -DSDL_TEST=OFF >"$work/configure.log"
-cmake --build "$work/build" -j 8 >"$work/build.log"
+cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 cmake --install "$work/build" >"$work/install.log"
 
 # Static only, on the static zlib (never its DLL), without libpng's tests and tools.
@@ -88,6 +94,6 @@ cmake -S "$work/src/libpng" -B "$work/build-png" -DCMAKE_TOOLCHAIN_FILE="$toolch
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
   -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_INCLUDE_DIR="$zlib_root/include" \
   -DZLIB_LIBRARY="$zlib_root/lib/libz.a" >"$work/configure-png.log"
-cmake --build "$work/build-png" -j 8 >"$work/build-png.log"
+cmake --build "$work/build-png" -j "$jobs" >"$work/build-png.log"
 cmake --install "$work/build-png" >"$work/install-png.log"
 touch "$stamp"

@@ -9,6 +9,7 @@ tools/install-deps.sh windows
 # JOBS caps the parallel jobs on a shared machine.
 jobs=${JOBS:-$(nproc)}
 
+JOBS=$jobs tools/build-windows-libs.sh build/windows
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
