@@ -42,10 +42,20 @@ factor_drill_resources(factor-drill factor-drill.exe "因数分解の練習"
 factor_drill_resources(factor-drill-replay factor-drill-replay.exe
                        "因数分解の練習 (画面なしの再生)" "Factoring practice, replay without a window")
 
-# What the zip and the installer hold, all in one folder: the program, the README and the
-# licences. The replay tool is a tool for tests and stays out.
+# What the zip and the installer hold, all in one folder: the program, a short guide for Windows
+# users (README.txt) and the licences. The replay tool is a tool for tests and stays out.
+set(windows_readme ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+add_custom_command(
+  OUTPUT ${windows_readme}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt.in
+          -DVERSION=${PROJECT_VERSION} -DOUTPUT=${windows_readme}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/make_readme.cmake
+  DEPENDS windows/README.txt.in windows/make_readme.cmake
+  COMMENT "Making the Windows packages' README.txt"
+  VERBATIM)
+add_custom_target(windows_readme ALL DEPENDS ${windows_readme})
 install(TARGETS factor-drill RUNTIME DESTINATION . COMPONENT program)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt COMPONENT program)
+install(FILES ${windows_readme} DESTINATION . COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSES)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/LICENSES DESTINATION . COMPONENT program)
