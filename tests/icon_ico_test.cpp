@@ -1,5 +1,5 @@
 // The icon as a Windows icon file: the directory of its images, the 256-pixel image as the same
-// drawing four times over, and the smaller images averaged from it.
+// drawing four times over or as the outline's picture, and the smaller images averaged from it.
 #include "host/icon/ico.h"
 
 #include <gtest/gtest.h>
@@ -71,25 +71,50 @@ TEST(IconIco, HoldsEachSizeOnceAndEndsWithTheLastImage) {
   EXPECT_EQ(ico.size(), expected_offset);
 }
 
-TEST(IconIco, TheLargestImageIsTheDrawingFourTimesOver) {
+// The 256-pixel image: the drawing four times over, or, when the outline's picture at 256 is
+// given, that picture pixel for pixel; the small images stay the drawing's either way.
+TEST(IconIco, TheLargestImageIsTheDrawingFourTimesOverOrTheOutlinesPicture) {
   const std::vector<std::uint8_t> drawing = icon::draw(kSidePx);
-  const std::string ico = icon::encode_ico(kSidePx, drawing, rt::palette());
-  const Entry large = directory(ico).back();
-  ASSERT_EQ(large.side_px, 256);
-  ASSERT_EQ(large.bits, 4u);
-  for (int i = 0; i < 16; ++i) {
-    const std::uint32_t bgr = read32(ico, large.offset + 40 + 4 * static_cast<std::uint32_t>(i));
-    EXPECT_EQ(bgr, rt::palette()[static_cast<std::size_t>(i)]) << "colour " << i;
-  }
-  const std::size_t pixels = large.offset + 40 + 64;
-  for (int y = 0; y < 256; ++y) {
-    for (int x = 0; x < 256; ++x) {
-      // Bottom row first, two pixels a byte, the left one in the high half.
-      const auto byte = static_cast<unsigned char>(
-          ico[pixels + static_cast<std::size_t>((255 - y) * 128 + x / 2)]);
-      const unsigned index = x % 2 == 0 ? byte >> 4 : byte & 15u;
-      ASSERT_EQ(index, drawing[static_cast<std::size_t>((y / 4) * 64 + x / 4)]) << x << ", " << y;
+  // A stand-in for the outline: the glyph's square with a diagonal, which a shift or flip shows.
+  const int glyph_px = icon::glyph_side_px(256);
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(glyph_px * glyph_px), 0);
+  for (int i = 0; i < glyph_px; ++i) mask[static_cast<std::size_t>(i * glyph_px + i)] = 1;
+  const std::vector<std::uint8_t> outlined = icon::draw_with_glyph(256, icon::Fit::full, mask);
+  ASSERT_EQ(outlined.size(), 256u * 256u);
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>* largest;
+  };
+  const std::string plain = icon::encode_ico(kSidePx, drawing, rt::palette());
+  for (const Case& c : {Case{"magnified", nullptr}, Case{"outline", &outlined}}) {
+    const std::string ico = icon::encode_ico(kSidePx, drawing, rt::palette(), c.largest);
+    const std::vector<Entry> entries = directory(ico);
+    const Entry large = entries.back();
+    ASSERT_EQ(large.side_px, 256) << c.name;
+    ASSERT_EQ(large.bits, 4u) << c.name;
+    for (int i = 0; i < 16; ++i) {
+      const std::uint32_t bgr = read32(ico, large.offset + 40 + 4 * static_cast<std::uint32_t>(i));
+      EXPECT_EQ(bgr, rt::palette()[static_cast<std::size_t>(i)]) << c.name << " colour " << i;
     }
+    const std::size_t pixels = large.offset + 40 + 64;
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) {
+        // Bottom row first, two pixels a byte, the left one in the high half.
+        const auto byte = static_cast<unsigned char>(
+            ico[pixels + static_cast<std::size_t>((255 - y) * 128 + x / 2)]);
+        const unsigned index = x % 2 == 0 ? byte >> 4 : byte & 15u;
+        const std::uint8_t expected = c.largest != nullptr
+                                          ? (*c.largest)[static_cast<std::size_t>(y * 256 + x)]
+                                          : drawing[static_cast<std::size_t>((y / 4) * 64 + x / 4)];
+        ASSERT_EQ(index, expected) << c.name << " " << x << ", " << y;
+      }
+    }
+    // The images before the largest are the same bytes with or without the outline.
+    const std::size_t small_entries_bytes = 16 * (entries.size() - 1);
+    EXPECT_EQ(ico.substr(6, small_entries_bytes), plain.substr(6, small_entries_bytes)) << c.name;
+    EXPECT_EQ(ico.substr(entries.front().offset, large.offset - entries.front().offset),
+              plain.substr(entries.front().offset, large.offset - entries.front().offset))
+        << c.name;
   }
 }
 

@@ -1,5 +1,6 @@
 // The program's icon at each size it is installed at: the frame at the edges, the glyph's dots
-// whole and centred, and for the maskable one everything inside the safe zone.
+// whole and centred, and for the maskable one everything inside the safe zone; and the large
+// sizes' character from an outline, in the glyph's square.
 #include "host/icon/icon.h"
 
 #include <gtest/gtest.h>
@@ -104,10 +105,43 @@ INSTANTIATE_TEST_SUITE_P(EachSize, IconTest, ::testing::ValuesIn(kLayouts),
                                   (param.param.fit == Fit::maskable ? "_maskable" : "");
                          });
 
+// The large sizes with the character from an outline: the same frame in the same place, and the
+// mask's pixels, and only those, in the glyph's colour where the 16-dot glyph would be.
+TEST_P(IconTest, OutlineGlyphTakesTheGlyphsSquare) {
+  const Layout l = GetParam();
+  const int side_px = icon::glyph_side_px(l.size_px, l.fit);
+  ASSERT_EQ(side_px, 16 * l.dot_px);
+  // A mask that marks its own corners and a diagonal, so that a shift or a flip shows.
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(side_px * side_px), 0);
+  for (int i = 0; i < side_px; ++i) mask[static_cast<std::size_t>(i * side_px + i)] = 1;
+  mask[static_cast<std::size_t>(side_px - 1)] = 1;
+  const std::vector<std::uint8_t> icon = icon::draw_with_glyph(l.size_px, l.fit, mask);
+  const std::vector<std::uint8_t> dotted = icon::draw(l.size_px, l.fit);
+  ASSERT_EQ(icon.size(), dotted.size());
+  for (int y = 0; y < l.size_px; ++y) {
+    for (int x = 0; x < l.size_px; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * l.size_px + x);
+      const int mask_x = x - l.glyph_at_px;
+      const int mask_y = y - l.glyph_at_px;
+      const bool in_square = mask_x >= 0 && mask_y >= 0 && mask_x < side_px && mask_y < side_px;
+      if (!in_square) {
+        ASSERT_EQ(icon[at], dotted[at]) << x << ", " << y;
+      } else {
+        const bool lit = mask[static_cast<std::size_t>(mask_y * side_px + mask_x)] != 0;
+        ASSERT_EQ(icon[at], lit ? icon::kGlyph : icon::kBackground) << x << ", " << y;
+      }
+    }
+  }
+  // A mask of another side gives no picture.
+  mask.pop_back();
+  EXPECT_TRUE(icon::draw_with_glyph(l.size_px, l.fit, mask).empty());
+}
+
 TEST(Icon, SizesOutsideTheRangeGiveNoPicture) {
   for (const int size_px : {-1, 0, 16, icon::kMinSizePx - 1, icon::kMaxSizePx + 1}) {
     EXPECT_TRUE(icon::draw(size_px).empty()) << size_px;
     EXPECT_TRUE(icon::draw(size_px, Fit::maskable).empty()) << size_px;
+    EXPECT_TRUE(icon::draw_with_glyph(size_px, Fit::full, {}).empty()) << size_px;
   }
   for (const int size_px : {icon::kMinSizePx, icon::kMaxSizePx}) {
     EXPECT_EQ(icon::draw(size_px, Fit::maskable).size(),

@@ -4,8 +4,10 @@
 set -euo pipefail
 
 # Build: compiler, CMake, the font packages the glyph tables are made from, SDL2, libpng for the
-# replay tool's pictures and the icons, Python for the table generator.
-build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpng-dev pkg-config)
+# replay tool's pictures and the icons, FreeType and the outline font (IPA Gothic) the large
+# icons' character is drawn from, Python for the table generator.
+build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpng-dev pkg-config
+            libfreetype-dev fonts-ipafont-gothic)
 # Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
 # under a virtual display, what checks the installed menu entry and the Debian packages (lintian,
 # Debian's package checker, among them), and
@@ -27,7 +29,7 @@ command -v npm >/dev/null 2>&1 || web_pkgs+=(npm)
 # Windows: the mingw-w64 cross-compiler (posix threads) and its tools, dpkg-source for SDL2's
 # Debian source package, GoogleTest's sources, NSIS for the installer, and what runs and drives
 # the programs: Wine, a virtual display, a window manager, screenshots, a Japanese font for Wine's
-# message boxes, unzip for the portable zip, and locales to make a Japanese locale for the
+# message boxes (also the build's outline font), unzip for the portable zip, and locales to make a Japanese locale for the
 # installer's test.
 windows_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev xz-utils
               googletest nsis wine

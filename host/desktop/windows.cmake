@@ -1,13 +1,13 @@
 # The desktop program on Windows: the programs' resources (icon, version information, manifest),
 # what the zip and the installer hold, and the tests under Wine. Included from
 # host/desktop/CMakeLists.txt on a Windows build.
-# The .ico's images are made from the drawing at this side: 256 is four times it, pixel for
-# pixel; 16, 32 and 48 are averaged from it.
+# The .ico's images are made from the drawing at this side: 16, 32 and 48 are averaged from it;
+# 256 is drawn at its own size with the character from the outline font.
 set(icon_ico_base_px 64)
 set(desktop_ico ${CMAKE_CURRENT_BINARY_DIR}/factor-drill.ico)
 add_custom_command(
   OUTPUT ${desktop_ico}
-  COMMAND ${FACTOR_DRILL_MAKE_ICON} ${desktop_ico} ${icon_ico_base_px}
+  COMMAND ${FACTOR_DRILL_MAKE_ICON} ${desktop_ico} ${icon_ico_base_px} ${FACTOR_DRILL_ICON_OUTLINE}
   DEPENDS ${FACTOR_DRILL_MAKE_ICON_DEPENDS}
   COMMENT "Drawing the program's icon as an .ico"
   VERBATIM)

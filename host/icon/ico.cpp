@@ -124,11 +124,17 @@ std::vector<std::uint32_t> shrink_picture(int side_px, const std::vector<std::ui
 }
 
 std::string encode_ico(int side_px, const std::vector<std::uint8_t>& indices,
-                       const std::array<std::uint32_t, 16>& palette) {
+                       const std::array<std::uint32_t, 16>& palette,
+                       const std::vector<std::uint8_t>* largest) {
   std::vector<std::string> images;
   std::vector<int> bits;
+  const int largest_px = kIcoSizesPx.back();
   for (const int size : kIcoSizesPx) {
-    if (size >= side_px && size % side_px == 0) {
+    if (size == largest_px && largest != nullptr &&
+        largest->size() == static_cast<std::size_t>(size) * size) {
+      images.push_back(palette_image(size, *largest, palette, 1));
+      bits.push_back(4);
+    } else if (size >= side_px && size % side_px == 0) {
       images.push_back(palette_image(side_px, indices, palette, size / side_px));
       bits.push_back(4);
     } else {
@@ -158,8 +164,9 @@ std::string encode_ico(int side_px, const std::vector<std::uint8_t>& indices,
 }
 
 bool write_ico(const std::string& path, int side_px, const std::vector<std::uint8_t>& indices,
-               const std::array<std::uint32_t, 16>& palette) {
-  const std::string data = encode_ico(side_px, indices, palette);
+               const std::array<std::uint32_t, 16>& palette,
+               const std::vector<std::uint8_t>* largest) {
+  const std::string data = encode_ico(side_px, indices, palette, largest);
   std::ofstream file(path, std::ios::binary);
   file.write(data.data(), static_cast<std::streamsize>(data.size()));
   return static_cast<bool>(file.flush());

@@ -22,12 +22,17 @@ int safe_square_px(int size_px) {
   return static_cast<int>(std::floor(0.4 * std::sqrt(2.0) * size_px));
 }
 
-}  // namespace
+// The frame at its place, on black; the pixels, the magnified dot's side and the glyph's corner.
+struct Framed {
+  std::vector<std::uint8_t> pixels;
+  int dot_px = 0;
+  int glyph_at_px = 0;
+};
 
-std::vector<std::uint8_t> draw(int size_px, Fit fit) {
-  if (size_px < kMinSizePx || size_px > kMaxSizePx) return {};
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_px) * size_px, kBackground);
-  const rt::Canvas canvas{pixels.data(), size_px, size_px, size_px, {}};
+Framed draw_frame(int size_px, Fit fit) {
+  Framed framed;
+  framed.pixels.assign(static_cast<std::size_t>(size_px) * size_px, kBackground);
+  const rt::Canvas canvas{framed.pixels.data(), size_px, size_px, size_px, {}};
   const int frame_side_px = fit == Fit::maskable ? safe_square_px(size_px) : size_px;
   const int dot_px = std::max(1, frame_side_px * 3 / (4 * kGlyphDots));
   const int frame_at_px = (size_px - frame_side_px) / 2;
@@ -36,11 +41,42 @@ std::vector<std::uint8_t> draw(int size_px, Fit fit) {
                  {frame_at_px + dot_px, frame_at_px + dot_px, frame_side_px - 2 * dot_px,
                   frame_side_px - 2 * dot_px},
                  kBackground);
-  const int glyph_at_px = (size_px - kGlyphDots * dot_px) / 2;
+  framed.dot_px = dot_px;
+  framed.glyph_at_px = (size_px - kGlyphDots * dot_px) / 2;
+  return framed;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> draw(int size_px, Fit fit) {
+  if (size_px < kMinSizePx || size_px > kMaxSizePx) return {};
+  Framed framed = draw_frame(size_px, fit);
+  const rt::Canvas canvas{framed.pixels.data(), size_px, size_px, size_px, {}};
   const auto& rows = font::glyph16x16(sjis::from_unicode(U'因'));
-  rt::paint_glyph(canvas, std::span<const std::uint16_t>(rows), glyph_at_px, glyph_at_px, dot_px,
-                  dot_px, kGlyph);
-  return pixels;
+  rt::paint_glyph(canvas, std::span<const std::uint16_t>(rows), framed.glyph_at_px,
+                  framed.glyph_at_px, framed.dot_px, framed.dot_px, kGlyph);
+  return std::move(framed.pixels);
+}
+
+int glyph_side_px(int size_px, Fit fit) {
+  const int frame_side_px = fit == Fit::maskable ? safe_square_px(size_px) : size_px;
+  return kGlyphDots * std::max(1, frame_side_px * 3 / (4 * kGlyphDots));
+}
+
+std::vector<std::uint8_t> draw_with_glyph(int size_px, Fit fit,
+                                          const std::vector<std::uint8_t>& mask) {
+  if (size_px < kMinSizePx || size_px > kMaxSizePx) return {};
+  const int side_px = glyph_side_px(size_px, fit);
+  if (mask.size() != static_cast<std::size_t>(side_px) * side_px) return {};
+  Framed framed = draw_frame(size_px, fit);
+  for (int y = 0; y < side_px; ++y) {
+    for (int x = 0; x < side_px; ++x) {
+      if (mask[static_cast<std::size_t>(y * side_px + x)] == 0) continue;
+      framed.pixels[static_cast<std::size_t>((framed.glyph_at_px + y) * size_px +
+                                             framed.glyph_at_px + x)] = kGlyph;
+    }
+  }
+  return std::move(framed.pixels);
 }
 
 }  // namespace icon

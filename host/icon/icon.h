@@ -1,6 +1,7 @@
 // The program's icon, one drawing for the desktop's menus, the window and the web page: "因",
 // the first character of the title, in the screen's 16 x 16 glyph, light yellow on black inside a
-// light blue frame, drawn at any of the sizes below with whole-dot magnification.
+// light blue frame, drawn at any of the sizes below with whole-dot magnification; or, for the
+// large sizes, the same character from an outline font, in the same place.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +28,15 @@ enum class Fit {
 // The icon as palette indices, `size_px` rows of `size_px`, top row first; empty when the size
 // lies outside kMinSizePx to kMaxSizePx.
 std::vector<std::uint8_t> draw(int size_px, Fit fit = Fit::full);
+
+// The side of the square the glyph fills in the icon, in pixels: 16 magnified dots (192 at 256).
+int glyph_side_px(int size_px, Fit fit = Fit::full);
+
+// The icon with the character drawn from an outline instead of the 16-dot glyph, for the large
+// sizes: `mask` holds glyph_side_px rows of glyph_side_px, nonzero where the character is, top
+// row first, placed where the glyph would be. Empty when the size is out of range or the mask is
+// not of that side.
+std::vector<std::uint8_t> draw_with_glyph(int size_px, Fit fit,
+                                          const std::vector<std::uint8_t>& mask);
 
 }  // namespace icon

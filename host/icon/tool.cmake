@@ -5,16 +5,24 @@
 # FACTOR_DRILL_MAKE_ICON_DEPENDS, what a rule that runs it depends on. A Windows build's tests
 # compare its replay tool with the build machine's, so there the native build makes that too:
 # FACTOR_DRILL_NATIVE_REPLAY.
+# FACTOR_DRILL_ICON_OUTLINE is what make-icon takes to draw a large size from the outline font.
 #   include(${PROJECT_SOURCE_DIR}/host/icon/tool.cmake)
+set(FACTOR_DRILL_OUTLINE_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
+    "The outline font the large icons' character is drawn from (Debian's fonts-ipafont-gothic)")
+if(NOT EXISTS ${FACTOR_DRILL_OUTLINE_FONT})
+  message(FATAL_ERROR "No outline font for the large icons at ${FACTOR_DRILL_OUTLINE_FONT}: "
+                      "install Debian's fonts-ipafont-gothic, or set FACTOR_DRILL_OUTLINE_FONT")
+endif()
+set(FACTOR_DRILL_ICON_OUTLINE --outline ${FACTOR_DRILL_OUTLINE_FONT})
 if(NOT CMAKE_CROSSCOMPILING)
   set(FACTOR_DRILL_MAKE_ICON $<TARGET_FILE:make-icon>)
-  set(FACTOR_DRILL_MAKE_ICON_DEPENDS make-icon)
+  set(FACTOR_DRILL_MAKE_ICON_DEPENDS make-icon ${FACTOR_DRILL_OUTLINE_FONT})
   return()
 endif()
 
 set(native_dir ${CMAKE_BINARY_DIR}/native-tools)
 set(FACTOR_DRILL_MAKE_ICON ${native_dir}/host/icon/make-icon)
-set(FACTOR_DRILL_MAKE_ICON_DEPENDS native-tools ${FACTOR_DRILL_MAKE_ICON})
+set(FACTOR_DRILL_MAKE_ICON_DEPENDS native-tools ${FACTOR_DRILL_MAKE_ICON} ${FACTOR_DRILL_OUTLINE_FONT})
 set(native_targets make-icon)
 if(WIN32)
   set(FACTOR_DRILL_NATIVE_REPLAY ${native_dir}/host/headless/factor-drill-replay)

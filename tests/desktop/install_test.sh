@@ -32,6 +32,14 @@ for size in "${icon_sizes[@]}"; do
   [ "$(identify -format '%m %w %h %[type]' "$icon")" = "PNG $size $size Palette" ] ||
     fail "the $size-px icon is not a $size x $size palette PNG"
 done
+# The 256-px icon is drawn from the outline at its own size, not blown up from a smaller drawing
+# as the 16-dot glyph would be (which makes it the 128-px one doubled, pixel for pixel).
+icon_dir=$prefix/share/icons/hicolor
+convert "$icon_dir/128x128/apps/factor-drill.png" -sample 200% "$work/doubled.png"
+differing=$(compare -metric AE "$work/doubled.png" "$icon_dir/256x256/apps/factor-drill.png" null: \
+  2>&1 || true)
+[ "${differing%% *}" -gt 1000 ] 2>/dev/null ||
+  fail "the 256-px icon is the 128-px one doubled ($differing pixels differ)"
 
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
