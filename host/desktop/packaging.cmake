@@ -57,9 +57,21 @@ else()
       "libpng16-16 (>= 1.6.2), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libc6 (>= 2.34)")
 endif()
 
-# Each package's doc folder: the copyright file and the changelog.
+# Each package's doc folder: the copyright file and the changelog; and its program's manual page,
+# compressed as Debian keeps them (without a name or a time stamp).
 set(debian_packages factor-drill factor-drill-replay)
 foreach(component package IN ZIP_LISTS CPACK_COMPONENTS_ALL debian_packages)
+  set(manual ${CMAKE_CURRENT_BINARY_DIR}/man/${package}.1.gz)
+  add_custom_command(
+    OUTPUT ${manual}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+    COMMAND sh -c "gzip -9 -n -c \"$1\" >\"$2\"" sh ${CMAKE_CURRENT_SOURCE_DIR}/man/${package}.1
+            ${manual}
+    DEPENDS man/${package}.1
+    COMMENT "Compressing the manual page of ${package}"
+    VERBATIM)
+  add_custom_target(manual_${component} ALL DEPENDS ${manual})
+  install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   set(changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/${package}/changelog.gz)
   add_custom_command(
     OUTPUT ${changelog}

@@ -63,14 +63,15 @@ contains() {
   done
 }
 packaged=(./usr/bin/factor-drill ./usr/share/applications/factor-drill.desktop
-          ./usr/share/doc/factor-drill/copyright ./usr/share/doc/factor-drill/changelog.gz)
+          ./usr/share/doc/factor-drill/copyright ./usr/share/doc/factor-drill/changelog.gz
+          ./usr/share/man/man1/factor-drill.1.gz)
 for size in "${icon_sizes[@]}"; do
   packaged+=("./usr/share/icons/hicolor/${size}x${size}/apps/factor-drill.png")
 done
 contains "$drill_deb" "${packaged[@]}"
 dpkg-deb -c "$drill_deb" | grep -q 'factor-drill-replay' && fail "the drill's package holds the replay tool"
 contains "$replay_deb" ./usr/bin/factor-drill-replay ./usr/share/doc/factor-drill-replay/copyright \
-  ./usr/share/doc/factor-drill-replay/changelog.gz
+  ./usr/share/doc/factor-drill-replay/changelog.gz ./usr/share/man/man1/factor-drill-replay.1.gz
 
 # The changelog's newest entry is this version; the copyright file is machine-readable and names
 # the licences of the fonts the glyphs and icons come from.
