@@ -1,4 +1,6 @@
-// What the runtime needs from the platform it runs on: events, a picture, a beep, a clock.
+// What the runtime needs from the platform it runs on (events, a picture, a beep, a clock), and
+// what it tells the platform beside the picture: the keys, the prompt and the screen's words of
+// each wait, and each exercise.
 #pragma once
 
 #include <optional>
