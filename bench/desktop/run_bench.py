@@ -2,7 +2,7 @@
 """Measures the desktop program under a virtual X display (Xvfb) and prints Markdown tables.
 
 - Start-up: from starting the process to its first presented frame, beside the minimal SDL2
-  program (bench/minimal_sdl.cpp) in the same run, runs of each kind taking turns; with the peak
+  program (bench/desktop/minimal_sdl.cpp) in the same run, runs of each kind taking turns; with the peak
   memory at that frame.
 - Idle CPU: the program's CPU time (all its threads) over 10 s at the menu, the count input and
   the hint line, and the X server's beside it.
@@ -12,7 +12,7 @@ Each renderer is measured through SDL's own settings in the environment, which t
 over the program's defaults (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
 
     cmake --build BUILD --target desktop_bench_tools
-    python3 host/desktop/bench/run_bench.py BUILD [--runs 15] [--idle-seconds 10]
+    python3 bench/desktop/run_bench.py BUILD [--runs 15] [--idle-seconds 10]
 """
 
 import argparse
@@ -155,8 +155,8 @@ def main():
     parser.add_argument('--idle-seconds', type=float, default=10.0)
     args = parser.parse_args()
     drill = os.path.join(args.build, 'host/desktop/factor-drill')
-    minimal = os.path.join(args.build, 'host/desktop/bench/minimal-sdl')
-    probe = os.path.abspath(os.path.join(args.build, 'host/desktop/bench/libfirst-frame-probe.so'))
+    minimal = os.path.join(args.build, 'bench/desktop/minimal-sdl')
+    probe = os.path.abspath(os.path.join(args.build, 'bench/desktop/libfirst-frame-probe.so'))
 
     xvfb, display = start_xvfb()
     try:

@@ -10,7 +10,7 @@
   and the X server beside it.
 
     cmake --build build/windows --target windows_bench_tools
-    python3 host/desktop/bench/run_windows_bench.py build/windows [--runs 15] [--idle-seconds 10]
+    python3 bench/desktop/run_windows_bench.py build/windows [--runs 15] [--idle-seconds 10]
 """
 
 import argparse
