@@ -11,11 +11,15 @@ namespace rt {
 Screen::Screen() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
 
 void Screen::clear() {
-  for (int y = 0; y < kHeightPx; ++y) {
-    Span& span = drawn_[static_cast<std::size_t>(y)];
+  for (std::size_t band = 0; band < drawn_.size(); ++band) {
+    Span& span = drawn_[band];
     if (span.left < span.right) {
-      std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
-      std::fill(row + span.left, row + span.right, std::uint8_t{0});
+      const int top = static_cast<int>(band) * kBandPx;
+      const int bottom = std::min(top + kBandPx, kHeightPx);
+      for (int y = top; y < bottom; ++y) {
+        std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
+        std::fill(row + span.left, row + span.right, std::uint8_t{0});
+      }
     }
     span = Span{kWidthPx, 0};
   }
@@ -37,10 +41,12 @@ void Screen::painted(const Painted& result) {
   if (result.clipped) ++clipped_;
   if (result.touched.empty()) return;
   const Rect& t = result.touched;
-  for (int y = t.y_px; y < t.y_px + t.h_px; ++y) {
-    Span& span = drawn_[static_cast<std::size_t>(y)];
-    span.left = std::min(span.left, static_cast<std::int16_t>(t.x_px));
-    span.right = std::max(span.right, static_cast<std::int16_t>(t.x_px + t.w_px));
+  const auto left = static_cast<std::int16_t>(t.x_px);
+  const auto right = static_cast<std::int16_t>(t.x_px + t.w_px);
+  for (int band = t.y_px / kBandPx; band <= (t.y_px + t.h_px - 1) / kBandPx; ++band) {
+    Span& span = drawn_[static_cast<std::size_t>(band)];
+    span.left = std::min(span.left, left);
+    span.right = std::max(span.right, right);
   }
   changed(result.touched);
   ++version_;
