@@ -21,7 +21,7 @@ void Screen::clear() {
         std::fill(row + span.left, row + span.right, std::uint8_t{0});
       }
     }
-    span = Span{kWidthPx, 0};
+    span = Span{};
   }
   cells_.fill(TextCell{});
   symbols_.clear();
@@ -45,8 +45,12 @@ void Screen::painted(const Painted& result) {
   const auto right = static_cast<std::int16_t>(t.x_px + t.w_px);
   for (int band = t.y_px / kBandPx; band <= (t.y_px + t.h_px - 1) / kBandPx; ++band) {
     Span& span = drawn_[static_cast<std::size_t>(band)];
-    span.left = std::min(span.left, left);
-    span.right = std::max(span.right, right);
+    if (span.left < span.right) {
+      span.left = std::min(span.left, left);
+      span.right = std::max(span.right, right);
+    } else {
+      span = Span{left, right};
+    }
   }
   changed(result.touched);
   ++version_;
