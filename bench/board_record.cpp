@@ -49,8 +49,8 @@ std::vector<Board> record(int count) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const rt::TextCell& c = text[i];
       if (!c.written) continue;
-      b.cells.push_back({static_cast<std::uint16_t>(i), c.byte, c.color, 1,
-                         static_cast<std::uint8_t>(c.part)});
+      b.cells.push_back(
+          {static_cast<std::uint16_t>(i), c.byte, c.color, 1, static_cast<std::uint8_t>(c.part)});
     }
     out.push_back(std::move(b));
   });
