@@ -140,9 +140,12 @@ void Screen::break_wide_character(int col, int row, bool keep_left) {
 }
 
 void Screen::put_cell(std::uint8_t byte, std::uint8_t color, CellPart part) {
+  TextCell& cell = at(cursor_col_, cursor_row_);
   // The trail byte of a new character sits right of its own lead, which must stay.
-  break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
-  at(cursor_col_, cursor_row_) = TextCell{byte, color, true, part};
+  if (cell.part != CellPart::single) {
+    break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
+  }
+  cell = TextCell{byte, color, true, part};
   if (++cursor_col_ == kColumns) new_line();
 }
 
