@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "bench/boards.h"
+#include "drill/drill.h"
 #include "host/headless/headless_host.h"
+#include "tests/runtime_probe.h"
 
 namespace {
 
@@ -26,11 +28,14 @@ std::vector<Board> record(int count) {
   headless::parse_script(tokens, keys, error);
   headless::HeadlessHost host(std::move(keys), 100.0);
   std::vector<Board> out;
+  const rt::Runtime* runtime = nullptr;
   host.set_observer([&](const headless::WaitView& view) {
+    // The screen's picture itself, which no host is given.
+    const rt::Screen& screen = rt::RuntimeProbe::screen(*runtime);
     // The continue prompt's wait: the question, the answer and both text rows are up.
-    if (view.kind != rt::Wait::key || view.screen.cell(3, 23).byte == ' ') return;
+    if (view.kind != rt::Wait::key || screen.cell(3, 23).byte == ' ') return;
     Board b;
-    const std::vector<std::uint8_t>& p = view.screen.pixels();
+    const std::vector<std::uint8_t>& p = screen.pixels();
     for (int i = 0; i < rt::kWidthPx * rt::kHeightPx;) {
       if (p[static_cast<std::size_t>(i)] == 0) {
         ++i;
@@ -45,7 +50,7 @@ std::vector<Board> record(int count) {
       b.runs.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start),
                         p[static_cast<std::size_t>(start)]});
     }
-    const rt::TextLayer& text = view.screen.text_layer();
+    const rt::TextLayer& text = view.words.text();
     for (std::size_t i = 0; i < text.size(); ++i) {
       const rt::TextCell& c = text[i];
       if (!c.written) continue;
@@ -54,7 +59,11 @@ std::vector<Board> record(int count) {
     }
     out.push_back(std::move(b));
   });
-  headless::run_drill(host);
+  headless::run(host, [&](rt::Runtime& r) {
+    runtime = &r;
+    drill::Drill drill(r);
+    drill.BAS_MAIN();
+  });
   return out;
 }
 

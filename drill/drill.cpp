@@ -2,6 +2,9 @@
 // exercises and the end prompt.
 #include "drill/drill.h"
 
+#include <array>
+#include <iterator>
+
 #include "drill/texts.h"
 
 namespace drill {
@@ -16,8 +19,13 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}};
 
-// The keys that mean something at the menu and at the end prompt, for hosts with buttons.
-constexpr rt::KeyChoice kMenuKeys[] = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+// The keys that mean something at the menu, the levels' own, and at the end prompt, for hosts
+// with buttons.
+constexpr auto kMenuKeys = [] {
+  std::array<rt::KeyChoice, std::size(kLevels)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {kLevels[i].key, ""};
+  return keys;
+}();
 constexpr rt::KeyChoice kEndKeys[] = {{"1", "終了"}, {"9", "メニュー"}};
 
 }  // namespace
@@ -135,6 +143,7 @@ void Drill::menu() {
   locate(20, 14);
   print(t.menu_prompt, 0);
   rt_.offer_keys({false, kMenuKeys});
+  rt_.state_prompt(rt::Prompt::menu);
   for (;;) {
     key_wait(v_.II, kLineMenuKeyWait);
     for (int i = 0; i < 4; ++i) {
@@ -164,6 +173,7 @@ void Drill::count_prompt() {
   rt_.PbSetVar5(v_.A, t.count_prompt);
   stmt(240);
   symbol(v_.A, 120.0f, 150.0f, 2, 3);
+  rt_.state_prompt(rt::Prompt::count);
   do {
     stmt(250);
     locate(20, 15);
@@ -210,6 +220,7 @@ void Drill::end_prompt() {
   locate(5, 23);
   print(t.end_prompt, 2);
   rt_.offer_keys({false, kEndKeys});
+  rt_.state_prompt(rt::Prompt::end);
   for (;;) {
     key_wait(v_.D, kLineEndKeyWait);
     stmt(400);

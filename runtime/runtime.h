@@ -125,15 +125,17 @@ class Runtime {
   // States which keys mean something at the next key waits, for hosts that offer buttons for
   // them; changes nothing that the drill does or shows. Until the first, any key.
   void offer_keys(const KeyOffer& offer) { host_.offer_keys(offer); }
+  // States which prompt the next waits belong to, and the exercise about to be shown; change
+  // nothing that the drill does or shows.
+  void state_prompt(Prompt prompt) { host_.state_prompt(prompt); }
+  void state_exercise(const ExerciseStatement& exercise) { host_.state_exercise(exercise); }
 
   // --- Faults ---
   // Reports a fault with the module name and the last statement number, then ends the program
   // with exit code 1. `reason` (UTF-8) goes on the line after the standard text.
   [[noreturn]] void fault(std::string_view reason);
 
-  // --- Observation, for hosts and tests ---
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
+  // --- Observation, for tests ---
   Input& input() { return input_; }
   std::size_t stack_depth() const { return stack_.size(); }
   int gosub_depth() const { return gosub_depth_; }
@@ -143,6 +145,10 @@ class Runtime {
   const FrameBuffer& frame() const { return frame_; }
 
  private:
+  // The tests' and fuzzers' way to the screen itself (tests/runtime_probe.h); hosts are told what
+  // they need (Host::present, Host::state_screen) and have none.
+  friend struct RuntimeProbe;
+
   std::string pop();
   void hand_over(Wait wait);
   // Brings the learner's picture up to date and presents it when it changed.

@@ -100,9 +100,11 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
   const bool blocking = wait != rt::Wait::none && input.empty();
   if (blocking) {
     ++waits_;
-    if (observer_ && runtime_) {
-      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_});
+    if (observer_ && words_) {
+      observer_(WaitView{waits_, wait, *words_, frame_, beeps_, offer_, prompt_,
+                         exercise_ ? &*exercise_ : nullptr});
     }
+    words_ = nullptr;
   } else if (wait != rt::Wait::none || !timed_) {
     return true;
   }
@@ -129,6 +131,18 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
   }
 }
 
+void HeadlessHost::state_exercise(const rt::ExerciseStatement& exercise) {
+  exercise_texts_[0] = exercise.p_text;
+  exercise_texts_[1] = exercise.q_text;
+  exercise_texts_[2] = exercise.a1_text;
+  exercise_texts_[3] = exercise.a2_text;
+  exercise_ = exercise;
+  exercise_->p_text = exercise_texts_[0];
+  exercise_->q_text = exercise_texts_[1];
+  exercise_->a1_text = exercise_texts_[2];
+  exercise_->a2_text = exercise_texts_[3];
+}
+
 double HeadlessHost::clock_seconds() {
   return clock_ ? *clock_ : rt::local_seconds_since_midnight();
 }
@@ -143,7 +157,6 @@ RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_
               rt::RandomSource* random) {
   rt::Random generator;
   rt::Runtime runtime(host, random ? *random : generator);
-  host.attach(runtime);
   RunResult result;
   try {
     const int code = runtime.run([&] { main_routine(runtime); });
@@ -151,7 +164,6 @@ RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_
   } catch (const KeysExhausted&) {
     result = {RunResult::End::keys, 3};
   }
-  host.attach_none();
   return result;
 }
 
