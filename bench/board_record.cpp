@@ -47,8 +47,11 @@ std::vector<Board> record(int count) {
              (i == start || i % rt::kWidthPx != 0)) {
         ++i;
       }
-      b.runs.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start),
-                        p[static_cast<std::size_t>(start)]});
+      boards::Run run;
+      run.offset = static_cast<std::uint32_t>(start);
+      run.length = static_cast<std::uint32_t>(i - start);
+      run.color = p[static_cast<std::size_t>(start)];
+      b.runs.push_back(run);
     }
     const rt::TextLayer& text = view.words.text();
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -20,6 +20,7 @@ struct Run {
   std::uint32_t offset = 0;  // first pixel, y * 640 + x
   std::uint32_t length = 0;
   std::uint8_t color = 0;
+  std::uint8_t unused[3] = {};  // written as 0, so that the file holds no stray bytes
 };
 
 // A written text cell, as the screen's text layer holds it.
@@ -30,6 +31,8 @@ struct Cell {
   std::uint8_t written = 0;
   std::uint8_t part = 0;
 };
+
+static_assert(sizeof(BoardHeader) == 8 && sizeof(Run) == 12 && sizeof(Cell) == 6);
 
 inline constexpr int kWidthPx = 640;
 inline constexpr int kHeightPx = 500;
