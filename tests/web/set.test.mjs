@@ -53,15 +53,23 @@ function setNumberCases() {
 }
 
 describe('a shared set', () => {
-  test('reads set numbers by the same rule as the desktop program', async () => {
+  test('reads set numbers from the address by the same rule as the desktop program', async () => {
     const cases = setNumberCases();
     assert.ok(cases.length > 10);
     await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
-      await page.goto(site.server.url);
-      const got = await page.evaluate((texts) => texts.map((text) => SharedSet.parse(text)),
-                                      cases.map((c) => c.text));
-      assert.deepEqual(got.map((set, i) => ({text: cases[i].text, set})), cases);
+      const got = [];
+      for (const c of cases) {
+        await page.goto(`${site.server.url}?set=${encodeURIComponent(c.text)}`);
+        // The set shown beside the screen, or the refusal in place of the drill.
+        const shown = page.locator('#set-number:has-text("セット"), [role="alert"]').first();
+        await shown.waitFor();
+        const text = await shown.textContent();
+        const number = text.match(/^セット (\d+)$/);
+        got.push({text: c.text, set: number ? Number(number[1]) : null});
+        if (!number) assert.ok(text.includes('0 から 86399'), `${c.text}: ${text}`);
+      }
+      assert.deepEqual(got, cases);
       assert.deepEqual(site.errors, []);
     });
   });
