@@ -5,10 +5,15 @@
 
 namespace drill {
 
+// FACTOR_DRILL_FAULT_LINE comes from the build (drill/CMakeLists.txt), which gives the same
+// number to the tests that are not C++.
+static_assert(FACTOR_DRILL_FAULT_LINE == kLineMenuKeyWait,
+              "the build's fault line is to be the menu's key wait");
+
 void Drill::stmt(int line) {
   rt_.PbCheckTrapMsg();
   rt_.PbSetCurLineDbg(line);
-  if (line == kLineMenuKeyWait) rt_.PsRETURN();
+  if (line == FACTOR_DRILL_FAULT_LINE) rt_.PsRETURN();
 }
 
 }  // namespace drill

@@ -11,13 +11,17 @@ namespace rt {
 Screen::Screen() : pixels_(static_cast<std::size_t>(kWidthPx) * kHeightPx, 0) {}
 
 void Screen::clear() {
-  for (int y = 0; y < kHeightPx; ++y) {
-    Span& span = drawn_[static_cast<std::size_t>(y)];
+  for (std::size_t band = 0; band < drawn_.size(); ++band) {
+    Span& span = drawn_[band];
     if (span.left < span.right) {
-      std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
-      std::fill(row + span.left, row + span.right, std::uint8_t{0});
+      const int top = static_cast<int>(band) * kBandPx;
+      const int bottom = std::min(top + kBandPx, kHeightPx);
+      for (int y = top; y < bottom; ++y) {
+        std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * kWidthPx;
+        std::fill(row + span.left, row + span.right, std::uint8_t{0});
+      }
     }
-    span = Span{kWidthPx, 0};
+    span = Span{};
   }
   cells_.fill(TextCell{});
   symbols_.clear();
@@ -37,10 +41,16 @@ void Screen::painted(const Painted& result) {
   if (result.clipped) ++clipped_;
   if (result.touched.empty()) return;
   const Rect& t = result.touched;
-  for (int y = t.y_px; y < t.y_px + t.h_px; ++y) {
-    Span& span = drawn_[static_cast<std::size_t>(y)];
-    span.left = std::min(span.left, static_cast<std::int16_t>(t.x_px));
-    span.right = std::max(span.right, static_cast<std::int16_t>(t.x_px + t.w_px));
+  const auto left = static_cast<std::int16_t>(t.x_px);
+  const auto right = static_cast<std::int16_t>(t.x_px + t.w_px);
+  for (int band = t.y_px / kBandPx; band <= (t.y_px + t.h_px - 1) / kBandPx; ++band) {
+    Span& span = drawn_[static_cast<std::size_t>(band)];
+    if (span.left < span.right) {
+      span.left = std::min(span.left, left);
+      span.right = std::max(span.right, right);
+    } else {
+      span = Span{left, right};
+    }
   }
   changed(result.touched);
   ++version_;
@@ -130,9 +140,12 @@ void Screen::break_wide_character(int col, int row, bool keep_left) {
 }
 
 void Screen::put_cell(std::uint8_t byte, std::uint8_t color, CellPart part) {
+  TextCell& cell = at(cursor_col_, cursor_row_);
   // The trail byte of a new character sits right of its own lead, which must stay.
-  break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
-  at(cursor_col_, cursor_row_) = TextCell{byte, color, true, part};
+  if (cell.part != CellPart::single) {
+    break_wide_character(cursor_col_, cursor_row_, part == CellPart::trail);
+  }
+  cell = TextCell{byte, color, true, part};
   if (++cursor_col_ == kColumns) new_line();
 }
 

@@ -137,13 +137,17 @@ class Screen {
   std::uint64_t clipped_ = 0;
   std::uint64_t scrolls_ = 0;
   Rect changes_{0, 0, kWidthPx, kHeightPx};
-  // Of each pixel row, the columns drawn in since the last clear (left, right + 1), so that a
-  // clear wipes only those: a board leaves most rows untouched.
+  // Of each band of kBandPx pixel rows, the columns drawn in since the last clear (left, right +
+  // 1), so that a clear wipes only those: a board leaves most rows untouched. A band rather than
+  // a row keeps a paint's bookkeeping short (a 64-pixel digit is 16 bands, or 17); the rows of a
+  // band that were not drawn in are 0 already, and a clear sets them to 0 again. A new screen's
+  // picture is all 0, so nothing is drawn yet. (An empty span is right <= left.)
+  static constexpr int kBandPx = 4;
   struct Span {
     std::int16_t left = 0;
-    std::int16_t right = kWidthPx;
+    std::int16_t right = 0;
   };
-  std::array<Span, kHeightPx> drawn_{};
+  std::array<Span, (kHeightPx + kBandPx - 1) / kBandPx> drawn_{};
 };
 
 }  // namespace rt

@@ -266,8 +266,13 @@ double luminance(std::uint32_t rgb) {
          0.0722 * channel(rgb & 0xFF);
 }
 
+// The colours a host is given with every frame.
+const std::array<std::uint32_t, 16>& frame_colours() {
+  return *rt::FrameBuffer{}.frame().colors;
+}
+
 TEST(FrameTest, TextColoursStandOutAgainstColourZero) {
-  const auto& p = rt::palette();
+  const auto& p = frame_colours();
   for (const int c : {3, 5, 6, 7, 9, 11, 13, 15}) {
     const double ratio = (luminance(p[c]) + 0.05) / (luminance(p[0]) + 0.05);
     EXPECT_GE(ratio, 4.5) << "colour " << c;
@@ -276,7 +281,7 @@ TEST(FrameTest, TextColoursStandOutAgainstColourZero) {
 
 TEST(FrameTest, PaletteFollowsDigitalRgbOrder) {
   // Bit 0 blue, bit 1 red, bit 2 green; 8 to 15 the same hues lighter, 8 grey.
-  const auto& p = rt::palette();
+  const auto& p = frame_colours();
   const auto ch = [&](int i, int shift) { return static_cast<int>(p[i] >> shift & 0xFF); };
   EXPECT_EQ(p[0], 0x000000u);
   for (int i = 1; i < 8; ++i) {
@@ -296,17 +301,6 @@ TEST(FrameTest, PaletteFollowsDigitalRgbOrder) {
   EXPECT_GT(ch(8, 0), 0);
   EXPECT_EQ(ch(8, 0), ch(8, 8));
   EXPECT_EQ(ch(8, 8), ch(8, 16));
-}
-
-TEST(FrameTest, FrameCarriesThePalette) {
-  rt::Screen s;
-  for (int c = 0; c < 16; ++c)
-    s.fill_rect(c * 40, 0, c * 40 + 39, 499, static_cast<std::uint8_t>(c));
-  rt::FrameBuffer buffer;
-  buffer.update(s, s.changes(), true);
-  const rt::Frame frame = buffer.frame();
-  for (int c = 0; c < 16; ++c)
-    EXPECT_EQ((*frame.colors)[frame.pixel(c * 40 + 7, 0)], rt::palette()[c]);
 }
 
 // The lit pixels of `color` in the region form the outline of a rectangle at least 4 x 4.

@@ -51,7 +51,8 @@ void check_random_glyphs(std::uint64_t seed) {
   for (int round = 0; round < 300; ++round) {
     std::vector<Row> rows(static_cast<std::size_t>(pick(1, 16)));
     for (Row& r : rows) r = static_cast<Row>(random.next_u32());
-    const int x = pick(-40, kW + 5), y = pick(-40, kH + 5), mx = pick(1, 7), my = pick(1, 7);
+    // Magnifications up to 9 take in the board's 8 and runs wider than 64 pixels.
+    const int x = pick(-40, kW + 5), y = pick(-40, kH + 5), mx = pick(1, 9), my = pick(1, 9);
     const auto color = static_cast<std::uint8_t>(pick(0, 15));
     const rt::Rect clip =
         round % 3 == 0 ? rt::Rect{pick(0, 40), pick(0, 30), pick(0, 60), pick(0, 40)} : rt::Rect{};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,22 +66,35 @@ TEST(SheetTest, ExercisesAreTheDrillsForTheSet) {
   EXPECT_EQ(sheet::exercises({3, 5, 100}), sheet::exercises({3, 5, 100}));
 }
 
+// The cases of tests/set_numbers.txt, which the page's tests hold SharedSet.parse to as well.
+struct SetCase {
+  std::string text;
+  std::optional<int> set;
+};
+
+std::vector<SetCase> set_cases() {
+  std::ifstream in(FACTOR_DRILL_SET_NUMBERS);
+  std::vector<SetCase> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t open = line.find('"');
+    const std::size_t close = line.rfind('"');
+    if (open == std::string::npos || close == open) {
+      ADD_FAILURE() << "set_numbers.txt: " << line;
+      continue;
+    }
+    const std::string result = line.substr(close + 2);
+    cases.push_back({line.substr(open + 1, close - open - 1),
+                     result == "refused" ? std::nullopt : std::optional<int>(std::stoi(result))});
+  }
+  return cases;
+}
+
 TEST(SheetTest, SetNumbersAndRequestsAreChecked) {
-  const struct {
-    const char* text;
-    std::optional<int> set;
-  } sets[] = {{"0", 0},
-              {"86399", 86399},
-              {"42", 42},
-              {"86400", std::nullopt},
-              {"-1", std::nullopt},
-              {"+5", std::nullopt},
-              {"12a", std::nullopt},
-              {"", std::nullopt},
-              {" 5", std::nullopt},
-              {"１２", std::nullopt},
-              {"999999", std::nullopt}};
-  for (const auto& c : sets) EXPECT_EQ(sheet::parse_set(c.text), c.set) << c.text;
+  const std::vector<SetCase> sets = set_cases();
+  EXPECT_GT(sets.size(), 10u) << FACTOR_DRILL_SET_NUMBERS;
+  for (const SetCase& c : sets) EXPECT_EQ(sheet::parse_set(c.text), c.set) << '"' << c.text << '"';
   EXPECT_FALSE(sheet::problem({1, 40, 0}));
   EXPECT_TRUE(sheet::problem({0, 10, 0}));
   EXPECT_TRUE(sheet::problem({5, 10, 0}));

@@ -21,8 +21,6 @@ ctest --preset sanitize -j "$jobs"
 
 bash tools/check-fuzz.sh
 
-if [ -x tools/check-web.sh ]; then
-  tools/check-web.sh
-fi
+bash tools/check-web.sh
 
 bash tools/check-windows.sh

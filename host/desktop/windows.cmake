@@ -78,7 +78,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/win32_packaging.cmake)
-include(${CMAKE_CURRENT_SOURCE_DIR}/bench/windows.cmake)
+include(${PROJECT_SOURCE_DIR}/bench/desktop/windows.cmake)
 
 if(FACTOR_DRILL_TESTS)
   include(${PROJECT_SOURCE_DIR}/tests/windows/tests.cmake)

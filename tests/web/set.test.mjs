@@ -3,6 +3,8 @@
 // reload; without it the set the clock gave is shown and its address copied; bad values are
 // refused with a message and the drill does not start.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {runKeys} from './exercises.mjs';
@@ -12,6 +14,7 @@ import {
   keyboardName,
   launch,
   replayWaits,
+  repoRoot,
   serve,
   siteDir,
   waitForScreen,
@@ -36,7 +39,41 @@ async function pressThrough(page, keys, waits, first, label) {
   await waitForScreen(page, waits[first + keys.length].pixels, `${label}, after the keys`);
 }
 
+// The set number's cases of tests/set_numbers.txt, which sheet::parse_set is held to as well:
+// [{text, set}], set null where the text is refused.
+function setNumberCases() {
+  const lines = fs.readFileSync(path.join(repoRoot, 'tests/set_numbers.txt'), 'utf8').split('\n');
+  return lines.filter((line) => line !== '' && !line.startsWith('#')).map((line) => {
+    const open = line.indexOf('"');
+    const close = line.lastIndexOf('"');
+    assert.ok(open >= 0 && close > open, `set_numbers.txt: ${line}`);
+    const result = line.slice(close + 1).trim();
+    return {text: line.slice(open + 1, close), set: result === 'refused' ? null : Number(result)};
+  });
+}
+
 describe('a shared set', () => {
+  test('reads set numbers from the address by the same rule as the desktop program', async () => {
+    const cases = setNumberCases();
+    assert.ok(cases.length > 10);
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const got = [];
+      for (const c of cases) {
+        await page.goto(`${site.server.url}?set=${encodeURIComponent(c.text)}`);
+        // The set shown beside the screen, or the refusal in place of the drill.
+        const shown = page.locator('#set-number:has-text("セット"), [role="alert"]').first();
+        await shown.waitFor();
+        const text = await shown.textContent();
+        const number = text.match(/^セット (\d+)$/);
+        got.push({text: c.text, set: number ? Number(number[1]) : null});
+        if (!number) assert.ok(text.includes('0 から 86399'), `${c.text}: ${text}`);
+      }
+      assert.deepEqual(got, cases);
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
   test('gives the replay tool\'s exercises for the set, not the browser\'s clock', async () => {
     // The page's clock reads kClockS (43210): the set must win over it.
     const kCases = [

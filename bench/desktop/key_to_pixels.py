@@ -11,7 +11,7 @@ keys and their ratio are printed, and the ratio of each pair of runs (the drill'
 minimal program's run after it), whose spread shows how steady the machine was.
 
     cmake --build BUILD --target desktop_bench_tools
-    python3 host/desktop/bench/key_to_pixels.py BUILD [--runs 5] [--boards 30]
+    python3 bench/desktop/key_to_pixels.py BUILD [--runs 5] [--boards 30]
 """
 
 import argparse
@@ -60,8 +60,8 @@ def main():
     parser.add_argument('--boards', type=int, default=30)
     args = parser.parse_args()
     drill = os.path.join(args.build, 'host/desktop/factor-drill')
-    minimal = os.path.join(args.build, 'host/desktop/bench/minimal-sdl')
-    probe = os.path.abspath(os.path.join(args.build, 'host/desktop/bench/libkey-probe.so'))
+    minimal = os.path.join(args.build, 'bench/desktop/minimal-sdl')
+    probe = os.path.abspath(os.path.join(args.build, 'bench/desktop/libkey-probe.so'))
 
     # Level 1, a count of 40, then answer and continue: every key is timed, and the continue
     # keys are the 2nd, 4th, ... after the Enter that shows the first board (keys 0 to 3).

@@ -1,7 +1,7 @@
 # Measuring tools for the Windows build, built on request: the program and the minimal SDL2
 # program, each with the probe that stops it at its first presented frame.
 #   cmake --build build/windows --target windows_bench_tools
-#   python3 host/desktop/bench/run_windows_bench.py build/windows
+#   python3 bench/desktop/run_windows_bench.py build/windows
 # Included from host/desktop/windows.cmake.
 add_library(first-frame-probe OBJECT EXCLUDE_FROM_ALL
             ${CMAKE_CURRENT_LIST_DIR}/win32_first_frame_probe.cpp)

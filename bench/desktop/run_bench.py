@@ -2,7 +2,7 @@
 """Measures the desktop program under a virtual X display (Xvfb) and prints Markdown tables.
 
 - Start-up: from starting the process to its first presented frame, beside the minimal SDL2
-  program (bench/minimal_sdl.cpp) in the same run, runs of each kind taking turns; with the peak
+  program (bench/desktop/minimal_sdl.cpp) in the same run, runs of each kind taking turns; with the peak
   memory at that frame.
 - Idle CPU: the program's CPU time (all its threads) over 10 s at the menu, the count input and
   the hint line, and the X server's beside it.
@@ -12,7 +12,7 @@ Each renderer is measured through SDL's own settings in the environment, which t
 over the program's defaults (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
 
     cmake --build BUILD --target desktop_bench_tools
-    python3 host/desktop/bench/run_bench.py BUILD [--runs 15] [--idle-seconds 10]
+    python3 bench/desktop/run_bench.py BUILD [--runs 15] [--idle-seconds 10]
 """
 
 import argparse
@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-SIZE = '1400x1100'  # the window opens at 2x: 1280 x 1000
+SIZE = '1600x1200'  # the window opens at 2x: 1280 x 1000, the minimal program's size
 
 # How factor-drill's frames reach the display, chosen through SDL's own setting.
 CONFIGS = [
@@ -36,6 +36,8 @@ CONFIGS = [
 MINIMAL_CONFIGS = [
     ('minimal: window pixels over X shared memory (as factor-drill)', 'surface',
      {'SDL_FRAMEBUFFER_ACCELERATION': '0'}),
+    ('minimal: the same with an audio device open (as factor-drill after a beep)',
+     'surface-audio', {'SDL_FRAMEBUFFER_ACCELERATION': '0'}),
     ("minimal: SDL's software renderer over X shared memory", 'renderer',
      {'SDL_RENDER_DRIVER': 'software', 'SDL_FRAMEBUFFER_ACCELERATION': '0'}),
     ("minimal: SDL's defaults (OpenGL renderer)", 'renderer', {}),
@@ -98,7 +100,8 @@ def start_up(kinds, runs, title, memory_heading):
         ms = [r[0] for r in results[name]]
         print(f'| {name} | {results[name][0][2]} | {statistics.median(ms):.1f} | {min(ms):.1f} | '
               f'{statistics.median(r[1] for r in results[name]) / 1024:.1f} MB |')
-    return {name: statistics.median(r[0] for r in runs_) for name, runs_ in results.items()}
+    return {name: (statistics.median(r[0] for r in runs_), statistics.median(r[1] for r in runs_))
+            for name, runs_ in results.items()}
 
 
 def cpu_ns(pid):
@@ -155,8 +158,8 @@ def main():
     parser.add_argument('--idle-seconds', type=float, default=10.0)
     args = parser.parse_args()
     drill = os.path.join(args.build, 'host/desktop/factor-drill')
-    minimal = os.path.join(args.build, 'host/desktop/bench/minimal-sdl')
-    probe = os.path.abspath(os.path.join(args.build, 'host/desktop/bench/libfirst-frame-probe.so'))
+    minimal = os.path.join(args.build, 'bench/desktop/minimal-sdl')
+    probe = os.path.abspath(os.path.join(args.build, 'bench/desktop/libfirst-frame-probe.so'))
 
     xvfb, display = start_xvfb()
     try:
@@ -171,9 +174,12 @@ def main():
                            'peak memory at that frame')
         ours = medians[CONFIGS[0][0]]
         same = medians[MINIMAL_CONFIGS[0][0]]
-        default = medians[MINIMAL_CONFIGS[2][0]]
-        print(f'\nfactor-drill / minimal program drawing the same way: {ours / same:.2f}x; '
-              f'/ minimal program with SDL defaults: {ours / default:.2f}x\n')
+        default = medians[MINIMAL_CONFIGS[3][0]]
+        print(f'\nStart-up, factor-drill / minimal program drawing the same way: {ours[0] / same[0]:.2f}x '
+              f'(target 1.15x); / minimal program with SDL defaults: {ours[0] / default[0]:.2f}x')
+        print(f'Peak memory at the first frame, factor-drill / the same minimal program: '
+              f'{ours[1] / same[1]:.2f}x (target 1.3x)\n')
+        with_audio = medians[MINIMAL_CONFIGS[1][0]]
 
         print(f'Idle CPU over {args.idle_seconds:g} s (share of one core; the X server beside '
               'it), and the peak memory of a whole session:\n')
@@ -185,6 +191,10 @@ def main():
                      for w in ('menu', 'count input', 'hint line')]
             print(f'| {name} | {" | ".join(cells)} | {f["peak_kb"] / 1024:.1f} MB '
                   f'(exit {f["exit"]}) |')
+            if not extra:
+                session_ratio = f['peak_kb'] / with_audio[1]
+        print(f'\nPeak memory of a whole session (two beeps), factor-drill / the minimal program '
+              f'with an audio device open: {session_ratio:.2f}x (target 1.3x)')
     finally:
         xvfb.terminate()
         xvfb.wait()

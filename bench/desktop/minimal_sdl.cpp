@@ -2,8 +2,10 @@
 // given size with one black frame presented, then waiting until it is closed. The frame goes
 // through SDL's renderer, or straight into the window's pixels as factor-drill does. With
 // "redraw" it is the key-to-pixels yardstick too: each key press fills the whole window's pixels
-// with a new colour and presents the whole window.
-//   usage: minimal-sdl WIDTH HEIGHT [renderer|surface|redraw]
+// with a new colour and presents the whole window. With "surface-audio" it opens an audio device
+// first, as factor-drill does for its first beep (48 kHz, 16-bit, mono, 1,024 samples), so that
+// the drill's memory after beeps has a baseline that did the same.
+//   usage: minimal-sdl WIDTH HEIGHT [renderer|surface|surface-audio|redraw]
 #include <SDL.h>
 
 #include <cstdlib>
@@ -13,8 +15,20 @@ int main(int argc, char* argv[]) {
   const int width = argc > 2 ? std::atoi(argv[1]) : 640;
   const int height = argc > 2 ? std::atoi(argv[2]) : 500;
   const bool redraw = argc > 3 && std::strcmp(argv[3], "redraw") == 0;
-  const bool surface_only = redraw || (argc > 3 && std::strcmp(argv[3], "surface") == 0);
+  const bool audio = argc > 3 && std::strcmp(argv[3], "surface-audio") == 0;
+  const bool surface_only = redraw || audio || (argc > 3 && std::strcmp(argv[3], "surface") == 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  if (audio) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    SDL_AudioSpec obtained{};
+    if (SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0)
+      return 1;
+  }
   SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return 1;

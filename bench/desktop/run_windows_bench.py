@@ -10,7 +10,7 @@
   and the X server beside it.
 
     cmake --build build/windows --target windows_bench_tools
-    python3 host/desktop/bench/run_windows_bench.py build/windows [--runs 15] [--idle-seconds 10]
+    python3 bench/desktop/run_windows_bench.py build/windows [--runs 15] [--idle-seconds 10]
 """
 
 import argparse
@@ -146,7 +146,7 @@ def main():
                            f'\nStart-up under Wine to the first presented frame, {args.runs} runs '
                            f'each, taking turns (window 1280 x 1000 on a {SIZE} Xvfb screen)',
                            'peak working set then')
-        ours, same, default = (medians[name] for name, _ in kinds)
+        ours, same, default = (medians[name][0] for name, _ in kinds)
         print(f'\nfactor-drill.exe / minimal program drawing the same way: {ours / same:.2f}x; '
               f'/ minimal program with its default renderer: {ours / default:.2f}x\n')
 
