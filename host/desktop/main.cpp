@@ -16,6 +16,7 @@
 
 #include "drill/drill.h"
 #include "host/desktop/desktop_host.h"
+#include "host/file_writer/file_writer.h"
 #include "host/sheet/sheet.h"
 #include "runtime/runtime.h"
 
@@ -46,18 +47,15 @@ bool write_all(std::FILE* stream, std::string_view text) {
 
 }  // namespace
 
-// Writes the worksheet page to `path`; false, with the reason on standard error, when it cannot.
+// Writes the worksheet page to `path`, or to standard output for "-"; false, with the reason on
+// standard error, when it cannot.
 bool write_sheet(const std::string& path, const sheet::Request& request) {
   const std::string page = sheet::html(request, sheet::exercises(request));
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written =
-      file != nullptr && std::fwrite(page.data(), 1, page.size(), file) == page.size();
-  const int error = errno;
-  const bool closed = file != nullptr && std::fclose(file) == 0;
-  if (written && closed) return true;
-  std::fprintf(stderr, "factor-drill: cannot write %s: %s\n", path.c_str(),
-               std::strerror(error != 0 ? error : errno));
-  return false;
+  std::string error;
+  const bool written = path == "-" ? file_writer::write_standard_output(page, error)
+                                   : file_writer::write_file(path, page, error);
+  if (!written) std::fprintf(stderr, "factor-drill: %s\n", error.c_str());
+  return written;
 }
 
 // A whole number given to an option, or nothing.
