@@ -12,7 +12,7 @@ set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
     close_at_count beep beep_without_sound fault no_display fullscreen_1366
     small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
-    legacy_title options set_and_sheet)
+    legacy_title options set_and_sheet audio_vanishes)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
