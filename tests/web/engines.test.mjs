@@ -511,6 +511,39 @@ const kChecks = [
     }),
   },
   {
+    name: 'runs a session of 3,000 exercises and is back at its menu with the elements it began with',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu');
+      const kCount = 3000;
+      const tokens = ['1', ...String(kCount), '{Enter}', ...Array(2 * kCount).fill('x'), '9'];
+      const elements = 'document.getElementsByTagName("*").length';
+      const before = await tab.evaluate(elements);
+      // The keys as the page's own events, one a turn of the event loop (a message, which no
+      // timer's clamping slows), so that the drill takes each before the next comes.
+      await tab.evaluate(`(async () => {
+        const channel = new MessageChannel();
+        const turn = () => new Promise((resolve) => {
+          channel.port1.onmessage = resolve;
+          channel.port2.postMessage(0);
+        });
+        const keys = ['1', ...${JSON.stringify(String(kCount))}, 'Enter'];
+        for (let i = 0; i < ${2 * kCount}; ++i) keys.push('x');
+        keys.push('9');
+        for (const key of keys) {
+          window.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+          window.dispatchEvent(new KeyboardEvent('keyup', {key, bubbles: true}));
+          await turn();
+        }
+        return true;
+      })()`);
+      assert.ok(finalWait(tokens.slice(0, -1)).endPrompt, 'the replay tool reaches the end prompt');
+      const menu = finalWait(tokens, {picture: true});
+      await waitForTabScreen(tab, menu.pixels, 'the menu after 3,000 exercises', 30000);
+      assert.equal(await tab.evaluate(elements), before, 'elements on the page');
+      await assertNoErrors(tab);
+    }),
+  },
+  {
     name: 'says so in the dialog when the program cannot be loaded',
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       await tab.waitFor('document.getElementById("fault").open', {label: 'the fault dialog'});
