@@ -119,7 +119,8 @@ function finalWait(tokens, {picture = false} = {}) {
 async function paste(tab, text) {
   await tab.evaluate(`(() => {
     window.addEventListener('keydown', (event) => {
-      if (event.key === 'Shift') window.copied = navigator.clipboard.writeText(${JSON.stringify(text)});
+      if (event.key !== 'Shift') return;
+      window.copied = navigator.clipboard.writeText(${JSON.stringify(text)});
     }, {once: true});
     return true;
   })()`);
@@ -448,17 +449,7 @@ const kChecks = [
       await waitForTabScreen(tab, waits[0].pixels, 'menu');
       await tab.press('1');
       await waitForTabScreen(tab, waits[1].pixels, 'count prompt');
-      // A real paste: the text goes to the clipboard from a key's handler (WebKit lets a page
-      // write it only there), then Control+V. (Firefox gives a script-made paste event no text.)
-      await tab.evaluate(`(() => {
-        window.addEventListener('keydown', (event) => {
-          if (event.key === 'Shift') window.copied = navigator.clipboard.writeText('１2');
-        }, {once: true});
-        return true;
-      })()`);
-      await tab.press('Shift');
-      await tab.evaluate('window.copied.then(() => true)');
-      await tab.press('Control+v');
+      await paste(tab, '１2');
       await waitForTabScreen(tab, waits[3].pixels, 'the pasted count');
       await tab.press('Enter');
       await waitForTabScreen(tab, waits[4].pixels, 'the first exercise');
