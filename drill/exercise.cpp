@@ -36,8 +36,8 @@ void Drill::state_exercise() {
   const std::string a1_text = shown(v_.A1, v_.K3);
   const std::string a2_text = shown(v_.A2, v_.K4);
   const int level = v_.IJ.size() == 1 ? v_.IJ[0] - '0' : 0;
-  rt_.state_exercise({static_cast<double>(v_.I), static_cast<double>(v_.limit), level, v_.P1, v_.P2,
-                      v_.A1, v_.A2, p_text, q_text, a1_text, a2_text});
+  rt_.state_exercise({number_of(v_.I), static_cast<double>(v_.limit), level, v_.P1, v_.P2, v_.A1,
+                      v_.A2, p_text, q_text, a1_text, a2_text});
 }
 
 // Draws A1 and A2 by the level. Every draw is INT(r * n + 1), evaluated in double and stored as a

@@ -12,7 +12,7 @@ set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
     close_at_count beep beep_without_sound fault no_display fullscreen_1366
     small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
-    legacy_title options set_and_sheet)
+    legacy_title options set_and_sheet audio_vanishes)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
@@ -26,6 +26,13 @@ endforeach()
 # Each of these watches the waiting program for 10 s at two waits, up to three times each.
 set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
                      PROPERTIES TIMEOUT 150)
+
+# The worksheet as a file: full disks, size limits, links, FIFOs, standard output, control
+# characters, options given twice. A full tmpfs needs root (CI runs as root); without it that case
+# says it is skipped.
+add_test(NAME desktop_sheet_files
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sheet_files_test.sh $<TARGET_FILE:factor-drill>)
+set_tests_properties(desktop_sheet_files PROPERTIES TIMEOUT 60 LABELS desktop)
 
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install
