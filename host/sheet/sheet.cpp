@@ -2,12 +2,10 @@
 #include "host/sheet/sheet.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "host/headless/headless_host.h"
-#include "runtime/reading.h"
 
 namespace sheet {
 namespace {
@@ -17,20 +15,6 @@ namespace {
 // 20 problems of level 1 (set 53608 needs 285 for the 18 of level 3; levels 2 and 4 need at most
 // 88 for 40).
 constexpr int kDrawsPlayed = 2000;
-
-// The part of `text` after `head` up to `tail` (or its end), when `text` starts with `head`.
-std::optional<std::string> between(const std::string& text, const std::string& head,
-                                   const std::string& tail) {
-  if (text.rfind(head, 0) != 0) return std::nullopt;
-  const std::size_t start = head.size();
-  const std::size_t end = tail.empty() ? text.size() : text.find(tail, start);
-  if (end == std::string::npos) return std::nullopt;
-  return text.substr(start, end - start);
-}
-
-float value_of(const std::string& text) {
-  return std::strtof(text.c_str(), nullptr);
-}
 
 }  // namespace
 
@@ -97,7 +81,6 @@ std::vector<Exercise> exercises(const Request& request) {
   std::size_t keys_given = 0;
   std::vector<Exercise> out;
   std::set<std::pair<std::string, std::string>> taken;
-  std::optional<Exercise> drawn;
   const auto next_key = [&]() -> std::optional<headless::Arrival> {
     if (static_cast<int>(out.size()) >= request.count || keys_given == most_keys) {
       return std::nullopt;
@@ -107,30 +90,14 @@ std::vector<Exercise> exercises(const Request& request) {
                              at < opening.size() ? opening[at] : std::string("x")};
   };
   headless::HeadlessHost host(next_key, static_cast<double>(request.set));
+  // Each exercise as the drill states it before its board, taken at the board's first wait; a
+  // problem already on the sheet is passed over ("2 と 3" and "3 と 2" answer one problem).
   host.set_observer([&](const headless::WaitView& view) {
-    if (view.kind != rt::Wait::key) return;
-    const std::vector<std::string> lines = rt::read_screen(view.screen);
-    // The board reads "たして <sum> かけて <product>"; after the key its answer "<a> と <b>".
-    if (lines.size() < 2) return;
-    const auto sum = between(lines[0], "たして ", " かけて ");
-    if (!sum) return;
-    if (lines.size() == 2) {
-      drawn = Exercise{*sum, *between(lines[0], "たして " + *sum + " かけて ", ""), {}, {}};
-      return;
-    }
-    if (!drawn) return;
-    Exercise e = *std::exchange(drawn, std::nullopt);
-    const std::string& answer = lines[2];
-    const std::size_t to = answer.find(" と ");
-    if (to == std::string::npos) return;
-    e.first = answer.substr(0, to);
-    e.second = answer.substr(to + std::string(" と ").size());
-    e.p = value_of(e.sum);
-    e.q = value_of(e.product);
-    e.a = value_of(e.first);
-    e.b = value_of(e.second);
-    // A problem already on the sheet is passed over: "2 と 3" and "3 と 2" answer one problem.
-    if (taken.insert({e.sum, e.product}).second) out.push_back(std::move(e));
+    if (view.prompt != rt::Prompt::hint || view.exercise == nullptr) return;
+    const rt::ExerciseStatement& e = *view.exercise;
+    if (!taken.insert({std::string(e.p_text), std::string(e.q_text)}).second) return;
+    out.push_back({std::string(e.p_text), std::string(e.q_text), std::string(e.a1_text),
+                   std::string(e.a2_text), e.p, e.q, e.a1, e.a2});
   });
   headless::run_drill(host);
   return out;

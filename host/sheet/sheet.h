@@ -58,8 +58,8 @@ std::optional<Form> parse_form(const std::string& text);
 const char* form_name(Form form);
 
 // The exercises of a valid request: the drill is played on a headless host with its clock at the
-// set, and its exercises are taken in its order, each problem (its sum and product) once, passing
-// over one already taken, until there are as many as the count.
+// set, and its exercises are taken as it states them, in its order, each problem (its sum and
+// product) once, passing over one already taken, until there are as many as the count.
 std::vector<Exercise> exercises(const Request& request);
 
 // A self-contained HTML page for printing on A4: a header with the title, the learner's year,
