@@ -1,10 +1,10 @@
 // The exercises as a textbook writes them: the expression, its factors and their numbers, with a
 // real minus sign and superscript.
-#include "host/sheet/expression.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "host/sheet/expression.h"
 
 namespace {
 
@@ -62,9 +62,17 @@ TEST(SheetExpressionTest, NumbersAreWrittenAsInATextbook) {
     float value;
     const char* text;
   } cases[] = {
-      {12, "12"},          {144, "144"},          {-7, "-7"},       {0.80999994f, "0.81"},
-      {-0.6f, "-0.6"},     {0.099999994f, "0.1"}, {0.01f, "0.01"},  {-1.8f, "-1.8"},
-      {-0.0f, "0"},        {0.25f, "0.25"},       {0.2f * 0.2f, "0.04"},
+      {12, "12"},
+      {144, "144"},
+      {-7, "-7"},
+      {0.80999994f, "0.81"},
+      {-0.6f, "-0.6"},
+      {0.099999994f, "0.1"},
+      {0.01f, "0.01"},
+      {-1.8f, "-1.8"},
+      {-0.0f, "0"},
+      {0.25f, "0.25"},
+      {0.2f * 0.2f, "0.04"},
   };
   for (const auto& c : cases) EXPECT_EQ(sheet::number_text(c.value), typeset(c.text)) << c.text;
   // The drill's own texts keep their digits; only the minus changes.

@@ -47,8 +47,8 @@ TEST(SheetPageTest, PagesHoldTheirHeadersExercisesAndAnswers) {
   for (const Form form : {Form::expression, Form::sum_product}) {
     for (const int per_page : {10, 20}) {
       const sheet::Request r{4, 23, 4321, form, per_page};
-      const std::string label = std::string(sheet::form_name(form)) + " " +
-                                std::to_string(per_page);
+      const std::string label =
+          std::string(sheet::form_name(form)) + " " + std::to_string(per_page);
       const std::vector<sheet::Exercise> list = sheet::exercises(r);
       ASSERT_EQ(list.size(), 23u);
       const std::string html = sheet::html(r, list);
@@ -76,15 +76,13 @@ TEST(SheetPageTest, PagesHoldTheirHeadersExercisesAndAnswers) {
       for (std::size_t n = 0; n < list.size(); ++n) {
         const sheet::Exercise& e = list[n];
         const std::string& page = pages[n / static_cast<std::size_t>(per_page)];
-        const std::string question =
-            form == Form::expression
-                ? sheet::expression_text(e.p, e.q)
-                : "たして " + sheet::shown_text(e.sum) + "、かけて " +
-                      sheet::shown_text(e.product) + " となる２数";
-        const std::string answer = form == Form::expression
-                                       ? sheet::factors_text(e.a, e.b)
-                                       : sheet::shown_text(e.first) + " と " +
-                                             sheet::shown_text(e.second);
+        const std::string question = form == Form::expression
+                                         ? sheet::expression_text(e.p, e.q)
+                                         : "たして " + sheet::shown_text(e.sum) + "、かけて " +
+                                               sheet::shown_text(e.product) + " となる２数";
+        const std::string answer = form == Form::expression ? sheet::factors_text(e.a, e.b)
+                                                            : sheet::shown_text(e.first) + " と " +
+                                                                  sheet::shown_text(e.second);
         const std::string number = std::to_string(n + 1);
         EXPECT_NE(text_of(page).find(number + question), std::string::npos) << label << number;
         EXPECT_NE(text_of(pages.back()).find(number + answer), std::string::npos)

@@ -97,9 +97,7 @@ std::string html(const Request& r, const std::vector<Exercise>& list) {
              "class=\"line\"></span></p><p class=\"date\">日付<span class=\"line\"></span></p>"
              "<p class=\"score\">／" +
              std::to_string(count) + "</p></div>\n<p class=\"instruction\">" +
-             (expression ? "次の式を因数分解しなさい。"
-                         : "次の２数を求めなさい。") +
-             "</p>\n";
+             (expression ? "次の式を因数分解しなさい。" : "次の２数を求めなさい。") + "</p>\n";
     } else {
       out += "<p class=\"title\">" + escaped(title) + "</p>" + page_number(page, pages) +
              "</header>\n";
