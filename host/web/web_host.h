@@ -26,6 +26,9 @@ class WebHost final : public rt::Host {
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
   // Keeps the keys that the next key waits offer; the page's buttons show them when one begins.
   void offer_keys(const rt::KeyOffer& offer) override;
+  // Tells the page the level and the count of the round that the exercise belongs to, for its
+  // link to the worksheet of the round.
+  void state_exercise(const rt::ExerciseStatement& exercise) override;
   // A short soft tone, once the learner has touched the page.
   void beep() override;
   // Local time of day from the browser's clock.
