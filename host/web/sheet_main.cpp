@@ -14,11 +14,10 @@
 // cannot be made, one line: "!" and why, in Japanese and English. The text stays valid until the
 // next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sheet_page(int level, int count, int set, int form,
-                                                        int per_page) {
+                                                       int per_page) {
   static std::string out;
-  const sheet::Request request{level, count, set,
-                               form == 1 ? sheet::Form::sum_product : sheet::Form::expression,
-                               per_page};
+  const sheet::Request request{
+      level, count, set, form == 1 ? sheet::Form::sum_product : sheet::Form::expression, per_page};
   if (form != 0 && form != 1) {
     out = "!形式は expression か sum-product です (the form is expression or sum-product)\n";
   } else if (const auto problem = sheet::problem(request)) {
