@@ -71,7 +71,12 @@
     if (count < 1 || count > kMostExercises) {
       const what = countText === '' ? '問題の数が空です。' :
                                       `問題の数「${quoted(given.count)}」は使えません。`;
-      return {problem: `${what}\n問題の数は 1 から ${kMostExercises} までの整数で書きます。`};
+      return {
+        problem: `${what}\n問題の数は 1 から ${kMostExercises} までの整数で書きます。`,
+        // A count beyond the sheet's (a drill's round of 100) is offered the most there is.
+        offerMost: /^[0-9]+$/.test(countText) && Number(countText) > kMostExercises,
+        level: Number(level),
+      };
     }
     const set = SharedSet.parse(halfWidth(given.set));
     if (set === null) return {problem: SharedSet.refusal(given.set)};
@@ -163,6 +168,11 @@
 
   async function make(given) {
     const read = readFields(given);
+    if (read.problem && read.offerMost) {
+      const module = await sheetProgram();
+      refuse(read.problem, module === null ? undefined : module._sheet_most_exercises(read.level));
+      return;
+    }
     if (read.problem) {
       refuse(read.problem);
       return;
