@@ -82,16 +82,20 @@
     if (set === null) return {problem: SharedSet.refusal(given.set)};
     if (!kForms.includes(given.form)) {
       return {
-        problem: `問題の形「${quoted(given.form)}」は使えません。\n形は ${kForms.join(' か ')} です。`,
+        problem:
+            `問題の形「${quoted(given.form)}」は使えません。\n形は ${kForms.join(' か ')} です。`,
       };
     }
     const perPage = halfWidth(given['per-page']);
     if (perPage !== '10' && perPage !== '20') {
       return {
-        problem: `１ページの問題の数「${quoted(given['per-page'])}」は使えません。\n10 か 20 です。`,
+        problem:
+            `１ページの問題の数「${quoted(given['per-page'])}」は使えません。\n10 か 20 です。`,
       };
     }
-    return {request: {level: Number(level), count, set, form: given.form, perPage: Number(perPage)}};
+    return {
+      request: {level: Number(level), count, set, form: given.form, perPage: Number(perPage)}
+    };
   }
 
   function fieldTexts() {
@@ -129,18 +133,20 @@
       mostLabel.textContent = String(most);
       if (request.count > most) {
         return {
-          problem: `${kLevelNames[request.level - 1]}の問題は ${most} 通りです。同じ問題は一度だけ出すので、` +
+          problem: `${kLevelNames[request.level - 1]}の問題は ${
+                       most} 通りです。同じ問題は一度だけ出すので、` +
               `問題の数は 1 から ${most} です。`,
           offer: most,
         };
       }
-      const made = module._sheet_page(request.level, request.count, request.set,
-                                      kForms.indexOf(request.form), request.perPage);
+      const made = module._sheet_page(
+          request.level, request.count, request.set, kForms.indexOf(request.form), request.perPage);
       text = module.UTF8ToString(made);
     } catch (error) {
       console.error(`factor-drill: the sheet program stopped: ${error}`);
       return {
-        problem: 'プリントを作るプログラムが思わぬ問題で止まりました。ページを読み込み直してください。',
+        problem:
+            'プリントを作るプログラムが思わぬ問題で止まりました。ページを読み込み直してください。',
       };
     }
     if (text.startsWith('!')) return {problem: text.slice(1).trim()};
@@ -183,8 +189,10 @@
       refuse(made.problem, made.offer);
       return;
     }
-    history.replaceState(null, '', `?level=${request.level}&count=${request.count}&set=${
-        request.set}&form=${request.form}&per-page=${request.perPage}`);
+    history.replaceState(
+        null, '',
+        `?level=${request.level}&count=${request.count}&set=${request.set}&form=${
+            request.form}&per-page=${request.perPage}`);
     show(request, made.page);
   }
 

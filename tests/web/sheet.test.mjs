@@ -47,13 +47,15 @@ function pairOf(factors) {
 async function sheetOf(page, url, query) {
   await page.goto(`${url}sheet.html?${query}`);
   await page.waitForSelector('#sheet:not([hidden]) main.sheet');
-  return page.evaluate(() => ({
-    numbers: [...document.querySelectorAll('#sheet .problems li .no')].map((n) => n.textContent),
-    questions:
-        [...document.querySelectorAll('#sheet .problems li .question')].map((q) => q.textContent),
-    answers: [...document.querySelectorAll('#sheet .key li')].map(
-        (li) => li.textContent.slice(li.querySelector('.no').textContent.length)),
-  }));
+  return page.evaluate(
+      () => ({
+        numbers:
+            [...document.querySelectorAll('#sheet .problems li .no')].map((n) => n.textContent),
+        questions: [...document.querySelectorAll('#sheet .problems li .question')].map(
+            (q) => q.textContent),
+        answers: [...document.querySelectorAll('#sheet .key li')].map(
+            (li) => li.textContent.slice(li.querySelector('.no').textContent.length)),
+      }));
 }
 
 // The problem box's text once it shows, whether a sheet shows with it, and its offer, if any.
@@ -75,200 +77,206 @@ async function savedFile(page) {
 }
 
 describe('the worksheet page', () => {
-  test('holds the drill\'s problems in its order, each once, and is the desktop\'s file',
-       async () => {
-         const kCases = [
-           {set: 0, level: 1, count: 20, form: 'sum-product', perPage: 20},
-           {set: 7, level: 2, count: 13, form: 'sum-product', perPage: 10},
-           {set: 100, level: 3, count: 18, form: 'expression', perPage: 20},
-           {set: 4321, level: 4, count: 40, form: 'expression', perPage: 10},
-           {set: 86399, level: 4, count: 9, form: 'sum-product', perPage: 20},
-           {set: 43210, level: 1, count: 7, form: 'expression', perPage: 10},
-         ];
-         await withSite(browser, siteDir, {}, async (site) => {
-           for (const c of kCases) {
-             const label = JSON.stringify(c);
-             const query = `level=${c.level}&count=${c.count}&set=${c.set}&form=${
-                 c.form}&per-page=${c.perPage}`;
-             const got = await sheetOf(site.page, site.server.url, query);
-             const drill = sheetProblems(c.set, c.level, c.count);
-             assert.equal(drill.length, c.count, label);
-             assert.deepEqual(got.numbers, drill.map((e, i) => String(i + 1)), label);
-             assert.equal(new Set(got.questions).size, c.count, `${label}: a problem twice`);
-             assert.deepEqual(
-                 got.questions,
-                 drill.map((e) => (c.form === 'expression' ?
-                                       expressionOf(e.sum, e.product) :
-                                       `たして ${typeset(e.sum)}、かけて ${
-                                           typeset(e.product)} となる２数`)),
-                 label);
-             assert.equal(got.answers.length, c.count, label);
-             got.answers.forEach((answer, i) => {
-               const [a, b] = c.form === 'expression' ?
-                   pairOf(answer) :
-                   answer.split(' と ').map((n) => Number(n.replace(kMinus, '-')));
-               const [p, q] = [drill[i].sum, drill[i].product].map(Number);
-               assert.ok(Math.abs(a + b - p) < 1e-6 && Math.abs(a * b - q) < 1e-6,
-                         `${label}: ${answer} for ${p}, ${q}`);
-             });
-             // The file it offers is the desktop program's, byte for byte, and what it shows is
-             // that file's sheet.
-             const file = await savedFile(site.page);
-             assert.ok(file.equals(desktopSheetPage(c)), `${label}: not the desktop's file`);
-             assert.ok(await site.page.evaluate((text) => {
-               const made = new DOMParser().parseFromString(text, 'text/html');
-               return made.querySelector('main.sheet').outerHTML ===
-                   document.querySelector('#sheet main.sheet').outerHTML;
-             }, file.toString('utf8')), `${label}: the preview is not the file's sheet`);
-           }
-           // The form makes the same sheet, and puts its values into the address.
-           const {page} = site;
-           await page.goto(`${site.server.url}sheet.html`);
-           await page.selectOption('#level', '4');
-           await page.fill('#count', '40');
-           await page.fill('#set', '4321');
-           await page.selectOption('#form', 'sum-product');
-           await page.selectOption('#per-page', '10');
-           await page.getByRole('button', {name: '作る'}).click();
-           await page.waitForSelector('#sheet:not([hidden]) main.sheet');
-           assert.equal(
-               new URL(page.url()).search,
-               '?level=4&count=40&set=4321&form=sum-product&per-page=10');
-           assert.equal(await page.locator('#sheet .problems li').count(), 40);
-           assert.ok((await savedFile(page)).equals(desktopSheetPage(
-               {set: 4321, level: 4, count: 40, form: 'sum-product', perPage: 10})));
-           assert.deepEqual(site.errors, []);
-         });
-       });
+  test(
+      'holds the drill\'s problems in its order, each once, and is the desktop\'s file',
+      async () => {
+        const kCases = [
+          {set: 0, level: 1, count: 20, form: 'sum-product', perPage: 20},
+          {set: 7, level: 2, count: 13, form: 'sum-product', perPage: 10},
+          {set: 100, level: 3, count: 18, form: 'expression', perPage: 20},
+          {set: 4321, level: 4, count: 40, form: 'expression', perPage: 10},
+          {set: 86399, level: 4, count: 9, form: 'sum-product', perPage: 20},
+          {set: 43210, level: 1, count: 7, form: 'expression', perPage: 10},
+        ];
+        await withSite(browser, siteDir, {}, async (site) => {
+          for (const c of kCases) {
+            const label = JSON.stringify(c);
+            const query = `level=${c.level}&count=${c.count}&set=${c.set}&form=${c.form}&per-page=${
+                c.perPage}`;
+            const got = await sheetOf(site.page, site.server.url, query);
+            const drill = sheetProblems(c.set, c.level, c.count);
+            assert.equal(drill.length, c.count, label);
+            assert.deepEqual(got.numbers, drill.map((e, i) => String(i + 1)), label);
+            assert.equal(new Set(got.questions).size, c.count, `${label}: a problem twice`);
+            assert.deepEqual(
+                got.questions,
+                drill.map(
+                    (e) =>
+                        (c.form === 'expression' ?
+                             expressionOf(e.sum, e.product) :
+                             `たして ${typeset(e.sum)}、かけて ${typeset(e.product)} となる２数`)),
+                label);
+            assert.equal(got.answers.length, c.count, label);
+            got.answers.forEach((answer, i) => {
+              const [a, b] = c.form === 'expression' ?
+                  pairOf(answer) :
+                  answer.split(' と ').map((n) => Number(n.replace(kMinus, '-')));
+              const [p, q] = [drill[i].sum, drill[i].product].map(Number);
+              assert.ok(
+                  Math.abs(a + b - p) < 1e-6 && Math.abs(a * b - q) < 1e-6,
+                  `${label}: ${answer} for ${p}, ${q}`);
+            });
+            // The file it offers is the desktop program's, byte for byte, and what it shows is
+            // that file's sheet.
+            const file = await savedFile(site.page);
+            assert.ok(file.equals(desktopSheetPage(c)), `${label}: not the desktop's file`);
+            assert.ok(await site.page.evaluate((text) => {
+              const made = new DOMParser().parseFromString(text, 'text/html');
+              return made.querySelector('main.sheet').outerHTML ===
+                  document.querySelector('#sheet main.sheet').outerHTML;
+            }, file.toString('utf8')), `${label}: the preview is not the file's sheet`);
+          }
+          // The form makes the same sheet, and puts its values into the address.
+          const {page} = site;
+          await page.goto(`${site.server.url}sheet.html`);
+          await page.selectOption('#level', '4');
+          await page.fill('#count', '40');
+          await page.fill('#set', '4321');
+          await page.selectOption('#form', 'sum-product');
+          await page.selectOption('#per-page', '10');
+          await page.getByRole('button', {name: '作る'}).click();
+          await page.waitForSelector('#sheet:not([hidden]) main.sheet');
+          assert.equal(
+              new URL(page.url()).search,
+              '?level=4&count=40&set=4321&form=sum-product&per-page=10');
+          assert.equal(await page.locator('#sheet .problems li').count(), 40);
+          assert.ok((await savedFile(page))
+                        .equals(desktopSheetPage(
+                            {set: 4321, level: 4, count: 40, form: 'sum-product', perPage: 10})));
+          assert.deepEqual(site.errors, []);
+        });
+      });
 
-  test('prints each form at 10 and 20 a page as the preview shows it: header, page numbers, ' +
-           'answers on a page of their own, nothing cut, black on white',
-       async () => {
-         const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-print-'));
-         const kCount = 25;
-         try {
-           await withSite(browser, siteDir, {}, async (site) => {
-             const {page} = site;
-             for (const form of ['expression', 'sum-product']) {
-               for (const perPage of [10, 20]) {
-                 const label = `${form}, ${perPage} a page`;
-                 const sheet = await sheetOf(
-                     page, site.server.url,
-                     `level=4&count=${kCount}&set=4321&form=${form}&per-page=${perPage}`);
-                 const questionPages = Math.ceil(kCount / perPage);
-                 const pages = questionPages + 1;
-                 // The preview: A4 pages, each with its problems in two columns numbered down the
-                 // left one and then the right, and everything inside the page's margins, on
-                 // screen and for print.
-                 const layout = async () => page.evaluate(() => {
-                   const mm = (px) => px * 25.4 / 96;
-                   return [...document.querySelectorAll('#sheet .page')].map((p) => {
-                     const box = p.getBoundingClientRect();
-                     const inside = [...p.querySelectorAll('li, li *, .head, .who, .instruction')]
-                                        .map((e) => e.getBoundingClientRect())
-                                        .every((r) => r.top >= box.top + 10 / 0.2645 &&
-                                                   r.bottom <= box.bottom - 8 / 0.2645 &&
-                                                   r.left >= box.left && r.right <= box.right);
-                     const items = [...p.querySelectorAll('.problems li')].map((li) => {
-                       const r = li.getBoundingClientRect();
-                       return {no: li.querySelector('.no').textContent, x: r.left, y: r.top};
-                     });
-                     items.sort((a, b) => (a.x - b.x) || (a.y - b.y));
-                     return {
-                       widthMm: Math.round(mm(box.width)),
-                       heightMm: Math.round(mm(box.height)),
-                       inside,
-                       order: items.map((i) => i.no),
-                     };
-                   });
-                 });
-                 for (const media of ['screen', 'print']) {
-                   await page.emulateMedia({media});
-                   const shown = await layout();
-                   assert.equal(shown.length, pages, `${label}, ${media}`);
-                   shown.forEach((p, i) => {
-                     assert.deepEqual([p.widthMm, p.heightMm], [210, 296], `${label}, ${media}`);
-                     assert.ok(p.inside, `${label}, ${media}: page ${i + 1} spills over`);
-                     const first = i * perPage;
-                     const want = i < questionPages ?
-                         sheet.numbers.slice(first, first + perPage) :
-                         [];
-                     assert.deepEqual(p.order, want, `${label}, ${media}: page ${i + 1}`);
-                   });
-                 }
-                 await page.emulateMedia({media: null});
-                 const file = path.join(dir, `${form}-${perPage}.pdf`);
-                 await page.pdf({path: file, preferCSSPageSize: true});
-                 const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
-                 assert.match(info, /^Page size:.*\(A4\)$/m, label);
-                 assert.equal(Number(info.match(/^Pages:\s+(\d+)/m)[1]), pages, label);
-                 const text = (n) =>
-                     execFileSync('pdftotext', ['-f', String(n), '-l', String(n), file, '-'],
-                                  {encoding: 'utf8'})
-                         .replace(/\s+/g, '');
-                 const squeezed = (t) => t.replace(/\s+/g, '');
-                 for (let n = 1; n <= pages; ++n) {
-                   const onPage = text(n);
-                   const where = `${label}: page ${n}`;
-                   assert.ok(onPage.includes(`${n}／${pages}`), `${where}: no page number`);
-                   assert.ok(onPage.includes('因数分解の練習4．混合セット4321'), `${where}: title`);
-                   for (const field of ['年', '組', '番', '名前', '日付', `／${kCount}`]) {
-                     assert.equal(onPage.includes(field), n === 1, `${where}: ${field}`);
-                   }
-                   const instruction =
-                       form === 'expression' ? '次の式を因数分解しなさい。' : '次の２数を求めなさい。';
-                   assert.equal(onPage.includes(instruction), n === 1, `${where}: instruction`);
-                   assert.ok(!onPage.includes('-'), `${where}: an ASCII hyphen`);
-                   if (n < pages) {
-                     // Its own problems, whole, each with its room to write, and no answer.
-                     const own = sheet.questions.slice((n - 1) * perPage, n * perPage);
-                     own.forEach((q, i) => assert.ok(
-                                     onPage.includes(`${(n - 1) * perPage + i + 1}.${squeezed(q)}`),
-                                     `${where}: ${q}`));
-                     // "= (   )(   )" under each expression, "＿ と ＿" under each pair.
-                     const times = (part) => onPage.split(part).length - 1;
-                     const writes = form === 'expression' ? times('=(') :
-                                                            times('と') - times('となる');
-                     assert.equal(writes, own.length, `${where}: room to write`);
-                     assert.ok(!onPage.includes('解答'), `${where}: answers`);
-                     for (const other of sheet.questions.filter((q) => !own.includes(q))) {
-                       assert.ok(!onPage.includes(squeezed(other)), `${where}: ${other}`);
-                     }
-                   } else {
-                     assert.ok(onPage.startsWith('解答因数分解の練習4．混合セット4321'), where);
-                     sheet.answers.forEach((a, i) => assert.ok(
-                                              onPage.includes(`${i + 1}.${squeezed(a)}`),
-                                              `${where}: ${a}`));
-                     for (const q of sheet.questions) {
-                       assert.ok(!onPage.includes(squeezed(q)), `${where}: question ${q}`);
-                     }
-                   }
-                 }
-                 // The form stays off the paper; black on white, every dot a grey, the corners
-                 // white.
-                 assert.ok(!text(1).includes('作る') && !text(1).includes('印刷する'), label);
-                 const prefix = path.join(dir, `${form}-${perPage}`);
-                 execFileSync('pdftoppm', ['-r', '40', '-png', file, prefix]);
-                 for (const name of fs.readdirSync(dir).filter(
-                          (n) => n.startsWith(`${form}-${perPage}-`) && n.endsWith('.png'))) {
-                   const png = PNG.sync.read(fs.readFileSync(path.join(dir, name)));
-                   let dark = 0;
-                   for (let i = 0; i < png.data.length; i += 4) {
-                     const [r, g, b] = png.data.subarray(i, i + 3);
-                     assert.ok(Math.max(r, g, b) - Math.min(r, g, b) <= 8, `${name}: colour`);
-                     if (r < 128) ++dark;
-                   }
-                   assert.deepEqual([...png.data.subarray(0, 3)], [255, 255, 255], name);
-                   assert.ok(dark > 0, `${name}: something printed`);
-                 }
-               }
-             }
-             assert.deepEqual(site.errors, []);
-           });
-         } finally {
-           fs.rmSync(dir, {recursive: true, force: true});
-         }
-       });
+  test(
+      'prints each form at 10 and 20 a page as the preview shows it: header, page numbers, ' +
+          'answers on a page of their own, nothing cut, black on white',
+      async () => {
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-print-'));
+        const kCount = 25;
+        try {
+          await withSite(browser, siteDir, {}, async (site) => {
+            const {page} = site;
+            for (const form of ['expression', 'sum-product']) {
+              for (const perPage of [10, 20]) {
+                const label = `${form}, ${perPage} a page`;
+                const sheet = await sheetOf(
+                    page, site.server.url,
+                    `level=4&count=${kCount}&set=4321&form=${form}&per-page=${perPage}`);
+                const questionPages = Math.ceil(kCount / perPage);
+                const pages = questionPages + 1;
+                // The preview: A4 pages, each with its problems in two columns numbered down the
+                // left one and then the right, and everything inside the page's margins, on
+                // screen and for print.
+                const layout = async () => page.evaluate(() => {
+                  const mm = (px) => px * 25.4 / 96;
+                  return [...document.querySelectorAll('#sheet .page')].map((p) => {
+                    const box = p.getBoundingClientRect();
+                    const inside = [...p.querySelectorAll('li, li *, .head, .who, .instruction')]
+                                       .map((e) => e.getBoundingClientRect())
+                                       .every(
+                                           (r) => r.top >= box.top + 10 / 0.2645 &&
+                                               r.bottom <= box.bottom - 8 / 0.2645 &&
+                                               r.left >= box.left && r.right <= box.right);
+                    const items = [...p.querySelectorAll('.problems li')].map((li) => {
+                      const r = li.getBoundingClientRect();
+                      return {no: li.querySelector('.no').textContent, x: r.left, y: r.top};
+                    });
+                    items.sort((a, b) => (a.x - b.x) || (a.y - b.y));
+                    return {
+                      widthMm: Math.round(mm(box.width)),
+                      heightMm: Math.round(mm(box.height)),
+                      inside,
+                      order: items.map((i) => i.no),
+                    };
+                  });
+                });
+                for (const media of ['screen', 'print']) {
+                  await page.emulateMedia({media});
+                  const shown = await layout();
+                  assert.equal(shown.length, pages, `${label}, ${media}`);
+                  shown.forEach((p, i) => {
+                    assert.deepEqual([p.widthMm, p.heightMm], [210, 296], `${label}, ${media}`);
+                    assert.ok(p.inside, `${label}, ${media}: page ${i + 1} spills over`);
+                    const first = i * perPage;
+                    const want =
+                        i < questionPages ? sheet.numbers.slice(first, first + perPage) : [];
+                    assert.deepEqual(p.order, want, `${label}, ${media}: page ${i + 1}`);
+                  });
+                }
+                await page.emulateMedia({media: null});
+                const file = path.join(dir, `${form}-${perPage}.pdf`);
+                await page.pdf({path: file, preferCSSPageSize: true});
+                const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
+                assert.match(info, /^Page size:.*\(A4\)$/m, label);
+                assert.equal(Number(info.match(/^Pages:\s+(\d+)/m)[1]), pages, label);
+                const text = (n) =>
+                    execFileSync('pdftotext', ['-f', String(n), '-l', String(n), file, '-'], {
+                      encoding: 'utf8'
+                    }).replace(/\s+/g, '');
+                const squeezed = (t) => t.replace(/\s+/g, '');
+                for (let n = 1; n <= pages; ++n) {
+                  const onPage = text(n);
+                  const where = `${label}: page ${n}`;
+                  assert.ok(onPage.includes(`${n}／${pages}`), `${where}: no page number`);
+                  assert.ok(onPage.includes('因数分解の練習4．混合セット4321'), `${where}: title`);
+                  for (const field of ['年', '組', '番', '名前', '日付', `／${kCount}`]) {
+                    assert.equal(onPage.includes(field), n === 1, `${where}: ${field}`);
+                  }
+                  const instruction = form === 'expression' ? '次の式を因数分解しなさい。' :
+                                                              '次の２数を求めなさい。';
+                  assert.equal(onPage.includes(instruction), n === 1, `${where}: instruction`);
+                  assert.ok(!onPage.includes('-'), `${where}: an ASCII hyphen`);
+                  if (n < pages) {
+                    // Its own problems, whole, each with its room to write, and no answer.
+                    const own = sheet.questions.slice((n - 1) * perPage, n * perPage);
+                    own.forEach(
+                        (q, i) => assert.ok(
+                            onPage.includes(`${(n - 1) * perPage + i + 1}.${squeezed(q)}`),
+                            `${where}: ${q}`));
+                    // "= (   )(   )" under each expression, "＿ と ＿" under each pair.
+                    const times = (part) => onPage.split(part).length - 1;
+                    const writes =
+                        form === 'expression' ? times('=(') : times('と') - times('となる');
+                    assert.equal(writes, own.length, `${where}: room to write`);
+                    assert.ok(!onPage.includes('解答'), `${where}: answers`);
+                    for (const other of sheet.questions.filter((q) => !own.includes(q))) {
+                      assert.ok(!onPage.includes(squeezed(other)), `${where}: ${other}`);
+                    }
+                  } else {
+                    assert.ok(onPage.startsWith('解答因数分解の練習4．混合セット4321'), where);
+                    sheet.answers.forEach(
+                        (a, i) => assert.ok(
+                            onPage.includes(`${i + 1}.${squeezed(a)}`), `${where}: ${a}`));
+                    for (const q of sheet.questions) {
+                      assert.ok(!onPage.includes(squeezed(q)), `${where}: question ${q}`);
+                    }
+                  }
+                }
+                // The form stays off the paper; black on white, every dot a grey, the corners
+                // white.
+                assert.ok(!text(1).includes('作る') && !text(1).includes('印刷する'), label);
+                const prefix = path.join(dir, `${form}-${perPage}`);
+                execFileSync('pdftoppm', ['-r', '40', '-png', file, prefix]);
+                for (const name of fs.readdirSync(dir).filter(
+                         (n) => n.startsWith(`${form}-${perPage}-`) && n.endsWith('.png'))) {
+                  const png = PNG.sync.read(fs.readFileSync(path.join(dir, name)));
+                  let dark = 0;
+                  for (let i = 0; i < png.data.length; i += 4) {
+                    const [r, g, b] = png.data.subarray(i, i + 3);
+                    assert.ok(Math.max(r, g, b) - Math.min(r, g, b) <= 8, `${name}: colour`);
+                    if (r < 128) ++dark;
+                  }
+                  assert.deepEqual([...png.data.subarray(0, 3)], [255, 255, 255], name);
+                  assert.ok(dark > 0, `${name}: something printed`);
+                }
+              }
+            }
+            assert.deepEqual(site.errors, []);
+          });
+        } finally {
+          fs.rmSync(dir, {recursive: true, force: true});
+        }
+      });
 
   test('takes full-width digits in the address and the form', async () => {
     await withSite(browser, siteDir, {}, async (site) => {
@@ -280,7 +288,8 @@ describe('the worksheet page', () => {
       assert.equal(wide.questions.length, 15);
       assert.deepEqual(
           wide.questions, sheetProblems(4321, 2, 15).map((e) => expressionOf(e.sum, e.product)));
-      assert.equal(new URL(page.url()).search, '?level=2&count=15&set=4321&form=expression&per-page=10');
+      assert.equal(
+          new URL(page.url()).search, '?level=2&count=15&set=4321&form=expression&per-page=10');
       await page.fill('#count', '２０');
       await page.fill('#set', '　１２ ');
       await page.getByRole('button', {name: '作る'}).click();
@@ -291,93 +300,113 @@ describe('the worksheet page', () => {
     });
   });
 
-  test('refuses bad values with a message quoting at most 24 characters, and makes no sheet',
-       async () => {
-         const long = 'x'.repeat(6000);
-         const kBad = [
-           {query: 'level=1&count=5&set=abc', says: 'セット番号「abc」は使えません'},
-           {query: 'level=1&count=5&set=-1', says: 'セット番号「-1」は使えません'},
-           {query: 'level=1&count=5&set=86400', says: 'セット番号「86400」は使えません'},
-           {query: 'level=1&count=5&set=', says: 'セット番号が空です'},
-           {query: 'level=1&count=5&set=%EF%BC%91%EF%BD%81', says: 'セット番号「１ａ」は使えません'},
-           {query: 'level=1&count=0&set=5', says: '問題の数「0」は使えません'},
-           {query: 'level=1&count=2.5&set=5', says: '問題の数「2.5」は使えません'},
-           {query: 'level=1&count=&set=5', says: '問題の数が空です'},
-           {query: 'level=5&count=3&set=5', says: 'レベル「5」は使えません'},
-           {query: 'level=1&count=3&set=5&form=list', says: '問題の形「list」は使えません'},
-           {query: 'level=1&count=3&set=5&per-page=15', says: '１ページの問題の数「15」は使えません'},
-           {query: 'level=1&count=5&set=5&set=6', says: '住所に set がいくつも書かれています'},
-           {query: 'level=1&count=5&set=5&form=a&form=b', says: '住所に form がいくつも'},
-           // A bad value is refused even before the other two are given.
-           {query: 'set=x1', says: 'セット番号「x1」は使えません'},
-           // A long value is quoted cut short, whichever it is.
-           ...['level', 'count', 'set', 'form', 'per-page'].map((name) => ({
-             query: `level=1&count=5&set=1&${name}=${long}`.replace(
-                 new RegExp(`(^|&)${name}=[^&]*&`), '$1'),
-             says: `「${'x'.repeat(24)}…」は使えません`,
-           })),
-           // More than the level has, or than a sheet holds: the most there is, offered.
-           {query: 'level=1&count=30&set=5', says: '１．基礎の問題は 20 通りです', offer: '20 問で作る'},
-           {query: 'level=3&count=19&set=5', says: '３．小数の問題は 18 通りです', offer: '18 問で作る'},
-           {query: 'level=2&count=100&set=5', says: '問題の数「100」は使えません', offer: '40 問で作る'},
-           {query: 'level=1&count=41&set=5', says: '問題の数「41」は使えません', offer: '20 問で作る'},
-         ];
-         await withSite(browser, siteDir, {}, async (site) => {
-           const {page} = site;
-           for (const bad of kBad) {
-             await page.goto(`${site.server.url}sheet.html?${bad.query}`);
-             const refusal = await refusalOf(page);
-             const label = bad.query.slice(0, 80);
-             assert.ok(refusal.text.includes(bad.says), `${label}: ${refusal.text.slice(0, 200)}`);
-             assert.ok(!refusal.text.includes('x'.repeat(25)), `${label}: quoted whole`);
-             assert.equal(refusal.sheetShown, false, label);
-             assert.equal(await page.locator('#print').isDisabled(), true, label);
-             assert.equal(await page.locator('#save').isVisible(), false, label);
-             assert.equal(refusal.offer, bad.offer ?? null, label);
-           }
-           // The offer makes the sheet with the most there is.
-           await page.goto(`${site.server.url}sheet.html?level=1&count=30&set=5`);
-           await page.getByRole('button', {name: '20 問で作る'}).click();
-           await page.waitForSelector('#sheet:not([hidden]) main.sheet');
-           assert.equal(await page.locator('#sheet .problems li').count(), 20);
-           assert.equal(await page.inputValue('#count'), '20');
-           // From the form too, after a good sheet: the sheet goes away with the message.
-           await sheetOf(page, site.server.url, 'level=2&count=3&set=5');
-           await page.fill('#set', '99999');
-           await page.getByRole('button', {name: '作る'}).click();
-           const refusal = await refusalOf(page);
-           assert.ok(refusal.text.includes('0 から 86399'), refusal.text);
-           assert.equal(refusal.sheetShown, false);
-           assert.deepEqual(site.errors, []);
-         });
-       });
+  test(
+      'refuses bad values with a message quoting at most 24 characters, and makes no sheet',
+      async () => {
+        const long = 'x'.repeat(6000);
+        const kBad = [
+          {query: 'level=1&count=5&set=abc', says: 'セット番号「abc」は使えません'},
+          {query: 'level=1&count=5&set=-1', says: 'セット番号「-1」は使えません'},
+          {query: 'level=1&count=5&set=86400', says: 'セット番号「86400」は使えません'},
+          {query: 'level=1&count=5&set=', says: 'セット番号が空です'},
+          {query: 'level=1&count=5&set=%EF%BC%91%EF%BD%81', says: 'セット番号「１ａ」は使えません'},
+          {query: 'level=1&count=0&set=5', says: '問題の数「0」は使えません'},
+          {query: 'level=1&count=2.5&set=5', says: '問題の数「2.5」は使えません'},
+          {query: 'level=1&count=&set=5', says: '問題の数が空です'},
+          {query: 'level=5&count=3&set=5', says: 'レベル「5」は使えません'},
+          {query: 'level=1&count=3&set=5&form=list', says: '問題の形「list」は使えません'},
+          {
+            query: 'level=1&count=3&set=5&per-page=15',
+            says: '１ページの問題の数「15」は使えません'
+          },
+          {query: 'level=1&count=5&set=5&set=6', says: '住所に set がいくつも書かれています'},
+          {query: 'level=1&count=5&set=5&form=a&form=b', says: '住所に form がいくつも'},
+          // A bad value is refused even before the other two are given.
+          {query: 'set=x1', says: 'セット番号「x1」は使えません'},
+          // A long value is quoted cut short, whichever it is.
+          ...['level', 'count', 'set', 'form', 'per-page'].map(
+              (name) => ({
+                query: `level=1&count=5&set=1&${name}=${long}`.replace(
+                    new RegExp(`(^|&)${name}=[^&]*&`), '$1'),
+                says: `「${'x'.repeat(24)}…」は使えません`,
+              })),
+          // More than the level has, or than a sheet holds: the most there is, offered.
+          {
+            query: 'level=1&count=30&set=5',
+            says: '１．基礎の問題は 20 通りです',
+            offer: '20 問で作る'
+          },
+          {
+            query: 'level=3&count=19&set=5',
+            says: '３．小数の問題は 18 通りです',
+            offer: '18 問で作る'
+          },
+          {
+            query: 'level=2&count=100&set=5',
+            says: '問題の数「100」は使えません',
+            offer: '40 問で作る'
+          },
+          {
+            query: 'level=1&count=41&set=5',
+            says: '問題の数「41」は使えません',
+            offer: '20 問で作る'
+          },
+        ];
+        await withSite(browser, siteDir, {}, async (site) => {
+          const {page} = site;
+          for (const bad of kBad) {
+            await page.goto(`${site.server.url}sheet.html?${bad.query}`);
+            const refusal = await refusalOf(page);
+            const label = bad.query.slice(0, 80);
+            assert.ok(refusal.text.includes(bad.says), `${label}: ${refusal.text.slice(0, 200)}`);
+            assert.ok(!refusal.text.includes('x'.repeat(25)), `${label}: quoted whole`);
+            assert.equal(refusal.sheetShown, false, label);
+            assert.equal(await page.locator('#print').isDisabled(), true, label);
+            assert.equal(await page.locator('#save').isVisible(), false, label);
+            assert.equal(refusal.offer, bad.offer ?? null, label);
+          }
+          // The offer makes the sheet with the most there is.
+          await page.goto(`${site.server.url}sheet.html?level=1&count=30&set=5`);
+          await page.getByRole('button', {name: '20 問で作る'}).click();
+          await page.waitForSelector('#sheet:not([hidden]) main.sheet');
+          assert.equal(await page.locator('#sheet .problems li').count(), 20);
+          assert.equal(await page.inputValue('#count'), '20');
+          // From the form too, after a good sheet: the sheet goes away with the message.
+          await sheetOf(page, site.server.url, 'level=2&count=3&set=5');
+          await page.fill('#set', '99999');
+          await page.getByRole('button', {name: '作る'}).click();
+          const refusal = await refusalOf(page);
+          assert.ok(refusal.text.includes('0 から 86399'), refusal.text);
+          assert.equal(refusal.sheetShown, false);
+          assert.deepEqual(site.errors, []);
+        });
+      });
 
-  test('is linked from the drill with the set, the level chosen and the count typed',
-       async () => {
-         await withSite(browser, siteDir, {}, async (site) => {
-           const {page} = site;
-           const kSet = 4321;
-           await page.goto(`${site.server.url}?set=${kSet}`);
-           const keys = runKeys(2, 3);
-           const waits = replayWaits(keys, kSet);
-           const link = page.locator('#set-sheet');
-           // Before the round, the set alone; at its first exercise, the level and the count too.
-           for (let i = 0; i < 3; ++i) {
-             await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
-             assert.equal(await link.getAttribute('href'), `sheet.html?set=${kSet}`);
-             await page.keyboard.press(keyboardName(keys[i]));
-           }
-           await waitForScreen(page, waits[3].pixels, 'the first exercise');
-           assert.equal(await link.getAttribute('href'), `sheet.html?level=2&count=3&set=${kSet}`);
-           await link.click();
-           await page.waitForSelector('#sheet:not([hidden]) main.sheet');
-           const questions = await page.locator('#sheet .problems li .question').allTextContents();
-           assert.deepEqual(
-               questions, sheetProblems(kSet, 2, 3).map((e) => expressionOf(e.sum, e.product)));
-           assert.equal(await page.inputValue('#level'), '2');
-           assert.deepEqual(site.errors, []);
-         });
-       });
+  test('is linked from the drill with the set, the level chosen and the count typed', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const kSet = 4321;
+      await page.goto(`${site.server.url}?set=${kSet}`);
+      const keys = runKeys(2, 3);
+      const waits = replayWaits(keys, kSet);
+      const link = page.locator('#set-sheet');
+      // Before the round, the set alone; at its first exercise, the level and the count too.
+      for (let i = 0; i < 3; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        assert.equal(await link.getAttribute('href'), `sheet.html?set=${kSet}`);
+        await page.keyboard.press(keyboardName(keys[i]));
+      }
+      await waitForScreen(page, waits[3].pixels, 'the first exercise');
+      assert.equal(await link.getAttribute('href'), `sheet.html?level=2&count=3&set=${kSet}`);
+      await link.click();
+      await page.waitForSelector('#sheet:not([hidden]) main.sheet');
+      const questions = await page.locator('#sheet .problems li .question').allTextContents();
+      assert.deepEqual(
+          questions, sheetProblems(kSet, 2, 3).map((e) => expressionOf(e.sum, e.product)));
+      assert.equal(await page.inputValue('#level'), '2');
+      assert.deepEqual(site.errors, []);
+    });
+  });
 
   test('says so when its program does not load, and makes no sheet', async () => {
     for (const missing of ['factor-drill-sheet.js', 'factor-drill-sheet.wasm']) {
@@ -385,8 +414,9 @@ describe('the worksheet page', () => {
         const {page} = site;
         await page.goto(`${site.server.url}sheet.html?level=1&count=5&set=5`);
         const refusal = await refusalOf(page);
-        assert.ok(refusal.text.includes('プリントを作るプログラムを読み込めませんでした'),
-                  `${missing}: ${refusal.text}`);
+        assert.ok(
+            refusal.text.includes('プリントを作るプログラムを読み込めませんでした'),
+            `${missing}: ${refusal.text}`);
         assert.equal(refusal.sheetShown, false, missing);
       });
     }
