@@ -157,7 +157,10 @@
   // as a file.
   let fileAddress = null;
   function show(request, page) {
-    const made = new DOMParser().parseFromString(page, 'text/html');
+    // Read without its stylesheet, which sheet.css brings here: an inline one would break the
+    // site's Content-Security-Policy.
+    const made =
+        new DOMParser().parseFromString(page.replace(/<style>[^]*?<\/style>/, ''), 'text/html');
     const pages = made.querySelector('main.sheet');
     sheet.replaceChildren(document.importNode(pages, true));
     document.title = made.title;

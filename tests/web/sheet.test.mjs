@@ -408,6 +408,34 @@ describe('the worksheet page', () => {
     });
   });
 
+  test('shows and saves a sheet under the site\'s strict policy with no violation', async () => {
+    const kPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
+    await withSite(
+        browser, siteDir, {serveOptions: {headers: {'Content-Security-Policy': kPolicy}}},
+        async (site) => {
+          const {page} = site;
+          await site.context.addInitScript(() => {
+            window.policyViolations = [];
+            document.addEventListener('securitypolicyviolation', (event) => {
+              window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+            });
+          });
+          const shown = await sheetOf(page, site.server.url, 'level=3&count=6&set=8');
+          assert.equal(shown.questions.length, 6);
+          const file = await savedFile(page);
+          assert.ok(file.equals(desktopSheetPage({set: 8, level: 3, count: 6})));
+          assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+          // The policy was in force: an inline style is refused.
+          await page.evaluate(() => {
+            const style = document.createElement('style');
+            style.textContent = 'body { color: red; }';
+            document.head.append(style);
+          });
+          await page.waitForFunction(() => window.policyViolations.length > 0);
+          assert.deepEqual(site.errors, []);
+        });
+  });
+
   test('says so when its program does not load, and makes no sheet', async () => {
     for (const missing of ['factor-drill-sheet.js', 'factor-drill-sheet.wasm']) {
       await withSite(browser, siteDir, {serveOptions: {missing: [missing]}}, async (site) => {
