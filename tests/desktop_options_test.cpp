@@ -29,6 +29,17 @@ TEST(DesktopOptionsTest, EachOptionSetsWhatItSays) {
   EXPECT_EQ(sheet.level, 4);
   EXPECT_EQ(sheet.count, 40);
   EXPECT_EQ(sheet.set, 0);
+  // The form and the number to a page are the worksheet page's first ones unless told.
+  EXPECT_EQ(desktop::sheet_request(sheet).form, sheet::Form::expression);
+  EXPECT_EQ(desktop::sheet_request(sheet).per_page, 20);
+
+  desktop::CommandLine chosen;
+  ASSERT_EQ(problem_of({"--sheet", "a.html", "--level", "1", "--count", "20", "--set", "7",
+                        "--form", "sum-product", "--per-page", "10"},
+                       chosen),
+            "");
+  EXPECT_EQ(desktop::sheet_request(chosen).form, sheet::Form::sum_product);
+  EXPECT_EQ(desktop::sheet_request(chosen).per_page, 10);
 
   desktop::CommandLine none;
   ASSERT_EQ(problem_of({}, none), "");
@@ -59,7 +70,13 @@ TEST(DesktopOptionsTest, AWrongCommandLineIsRefusedNamingTheOption) {
        "--set takes a whole number from 0 to 86399, not \"12345678901234567890\"..."},
       // Together.
       {{"--sheet", "a.html", "--level", "1"}, "--sheet needs --level, --count and --set"},
-      {{"--level", "2"}, "--level and --count belong to --sheet"},
+      {{"--level", "2"}, "--level, --count, --form and --per-page belong to --sheet"},
+      {{"--form", "sum-product"}, "--level, --count, --form and --per-page belong to --sheet"},
+      {{"--per-page", "10", "--mute"}, "--level, --count, --form and --per-page belong to --sheet"},
+      {{"--form", "Expression"}, "--form takes expression or sum-product, not \"Expression\""},
+      {{"--form", "sum-product", "--form", "expression"}, "--form is given twice"},
+      {{"--per-page", "15"}, "--per-page takes 10 or 20, not \"15\""},
+      {{"--per-page", "１０"}, "--per-page takes 10 or 20, not \"１０\""},
       // Unknown.
       {{"--colour"}, "unknown option \"--colour\""},
       {{"\x1b[2J\x9b"}, "unknown option \"?[2J?\""},
@@ -76,6 +93,11 @@ TEST(DesktopOptionsTest, TheSheetsOwnLimitsAreItsMessage) {
   const std::string problem =
       problem_of({"--sheet", "a.html", "--level", "4", "--count", "41", "--set", "1"}, line);
   EXPECT_NE(problem.find("1 から 40"), std::string::npos) << problem;
+  // Level 1 has 20 different problems, and a sheet holds each once.
+  desktop::CommandLine level1;
+  const std::string fewer =
+      problem_of({"--sheet", "a.html", "--level", "1", "--count", "21", "--set", "1"}, level1);
+  EXPECT_NE(fewer.find("level 1 has 20 different problems"), std::string::npos) << fewer;
 }
 
 }  // namespace

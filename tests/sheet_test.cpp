@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -45,21 +48,36 @@ std::vector<std::pair<std::string, std::string>> hint_numbers(const sheet::Reque
   return out;
 }
 
-TEST(SheetTest, ExercisesAreTheDrillsForTheSet) {
-  for (const int set : {0, 7, 4321, 86399}) {
+// The hint lines' problems in their order, each once: what a sheet of the set holds.
+std::vector<std::pair<std::string, std::string>> once_each(
+    const std::vector<std::pair<std::string, std::string>>& all) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : all) {
+    if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+  }
+  return out;
+}
+
+TEST(SheetTest, ExercisesAreTheDrillsInItsOrderEachOnce) {
+  // Set 26398 takes the most draws to give level 1's 20 problems (420), set 53608 level 3's 18.
+  for (const int set : {0, 7, 4321, 86399, 26398, 53608}) {
     for (int level = 1; level <= 4; ++level) {
-      const sheet::Request r{level, 12, set};
-      const std::vector<sheet::Exercise> got = sheet::exercises(r);
-      const auto want = hint_numbers(r);
-      ASSERT_EQ(got.size(), 12u) << set << " " << level;
-      ASSERT_EQ(want.size(), 12u);
+      const int count = sheet::most_exercises(level);
+      const std::vector<sheet::Exercise> got = sheet::exercises({level, count, set});
+      const auto want = once_each(hint_numbers({level, 500, set}));
+      ASSERT_EQ(got.size(), static_cast<std::size_t>(count)) << set << " " << level;
+      ASSERT_GE(want.size(), got.size());
       for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].sum, want[i].first) << set << " " << level << " " << i;
         EXPECT_EQ(got[i].product, want[i].second) << set << " " << level << " " << i;
-        const double a = std::stod(got[i].first), b = std::stod(got[i].second);
-        EXPECT_NEAR(a + b, std::stod(got[i].sum), 1e-4);
-        EXPECT_NEAR(a * b, std::stod(got[i].product), 1e-4);
+        EXPECT_NEAR(got[i].a + got[i].b, got[i].p, 1e-4);
+        EXPECT_NEAR(got[i].a * got[i].b, got[i].q, 1e-4);
+        EXPECT_FLOAT_EQ(got[i].a, std::stof(got[i].first));
+        EXPECT_FLOAT_EQ(got[i].p, std::stof(got[i].sum));
       }
+      // A shorter sheet is the same sheet cut short.
+      const std::vector<sheet::Exercise> shorter = sheet::exercises({level, 7, set});
+      EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), got.begin())) << set << " " << level;
     }
   }
   // The same request gives the same sheet.
@@ -91,33 +109,64 @@ std::vector<SetCase> set_cases() {
   return cases;
 }
 
+TEST(SheetTest, LevelsHaveAsManyProblemsAsASheetOffers) {
+  // Over long runs of several sets, levels 1 and 3 give exactly as many different problems as a
+  // sheet of them may hold, levels 2 and 4 more than a sheet holds.
+  for (int level = 1; level <= 4; ++level) {
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const int set : {1, 2, 3}) {
+      for (const auto& e : hint_numbers({level, 1500, set})) seen.insert(e);
+    }
+    if (level == 1 || level == 3) {
+      EXPECT_EQ(seen.size(), static_cast<std::size_t>(sheet::most_exercises(level))) << level;
+    } else {
+      EXPECT_EQ(sheet::most_exercises(level), sheet::kMostExercises);
+      EXPECT_GT(seen.size(), static_cast<std::size_t>(sheet::kMostExercises)) << level;
+    }
+  }
+}
+
 TEST(SheetTest, SetNumbersAndRequestsAreChecked) {
   const std::vector<SetCase> sets = set_cases();
   EXPECT_GT(sets.size(), 10u) << FACTOR_DRILL_SET_NUMBERS;
   for (const SetCase& c : sets) EXPECT_EQ(sheet::parse_set(c.text), c.set) << '"' << c.text << '"';
-  EXPECT_FALSE(sheet::problem({1, 40, 0}));
-  EXPECT_TRUE(sheet::problem({0, 10, 0}));
-  EXPECT_TRUE(sheet::problem({5, 10, 0}));
-  EXPECT_TRUE(sheet::problem({1, 41, 0}));
-  EXPECT_TRUE(sheet::problem({1, 0, 0}));
-  EXPECT_TRUE(sheet::problem({1, 10, 86400}));
-  EXPECT_TRUE(sheet::exercises({1, 41, 0}).empty());
-}
-
-TEST(SheetTest, PageHoldsEveryExerciseAndAnswer) {
-  const sheet::Request r{4, 20, 555};
-  const std::vector<sheet::Exercise> list = sheet::exercises(r);
-  const std::string page = sheet::html(r, list);
-  std::size_t at = 0;
-  for (const sheet::Exercise& e : list) {
-    at = page.find("たして " + e.sum + "、かけて " + e.product + " となる２数", at);
-    ASSERT_NE(at, std::string::npos) << e.sum << " " << e.product;
+  using sheet::Form;
+  const struct {
+    sheet::Request request;
+    const char* says;  // in the refusal, or nothing when the request makes a sheet
+  } requests[] = {
+      {{2, 40, 0}, nullptr},
+      {{4, 40, 86399, Form::sum_product, 10}, nullptr},
+      {{1, 20, 5}, nullptr},
+      {{3, 18, 5}, nullptr},
+      {{1, 21, 5}, "レベル 1 の問題は 20 通りです。問題の数は 1 から 20 です"},
+      {{3, 19, 5}, "level 3 has 18 different problems"},
+      {{0, 10, 0}, "1 から 4"},
+      {{5, 10, 0}, "1 から 4"},
+      {{2, 41, 0}, "1 から 40"},
+      {{1, 0, 0}, "1 から 40"},
+      {{1, 10, 86400}, "0 から 86399"},
+      {{1, 10, -1}, "0 から 86399"},
+      {{1, 10, 0, Form::expression, 15}, "10 か 20"},
+      {{1, 10, 0, static_cast<Form>(7), 10}, "expression か sum-product"},
+  };
+  for (const auto& c : requests) {
+    const std::optional<std::string> problem = sheet::problem(c.request);
+    const std::string label = std::to_string(c.request.level) + " " +
+                              std::to_string(c.request.count) + " " + std::to_string(c.request.set);
+    if (c.says == nullptr) {
+      EXPECT_FALSE(problem) << label << ": " << *problem;
+    } else {
+      ASSERT_TRUE(problem) << label;
+      EXPECT_NE(problem->find(c.says), std::string::npos) << label << ": " << *problem;
+      EXPECT_TRUE(sheet::exercises(c.request).empty()) << label;
+    }
   }
-  const std::size_t answers = page.find("class=\"answers\"");
-  ASSERT_GT(answers, at);
-  for (const sheet::Exercise& e : list) {
-    at = page.find("<li>" + e.first + " と " + e.second + "</li>", at);
-    ASSERT_NE(at, std::string::npos) << e.first << " " << e.second;
+  for (const Form form : {Form::expression, Form::sum_product}) {
+    EXPECT_EQ(sheet::parse_form(sheet::form_name(form)), form);
+  }
+  for (const char* bad : {"", "Expression", "sum_product", "expression "}) {
+    EXPECT_FALSE(sheet::parse_form(bad)) << bad;
   }
 }
 

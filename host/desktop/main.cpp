@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
   }
   if (line.help) return write_out(desktop::kUsage) ? 0 : 1;
   if (line.version) return write_out("factor-drill " FACTOR_DRILL_VERSION "\n") ? 0 : 1;
-  if (line.sheet) return write_sheet(*line.sheet, {*line.level, *line.count, *line.set}) ? 0 : 1;
+  if (line.sheet) return write_sheet(*line.sheet, desktop::sheet_request(line)) ? 0 : 1;
   desktop::DesktopHost::Options options;
   options.mute = line.mute;
   options.set = line.set;

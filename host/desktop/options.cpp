@@ -12,13 +12,17 @@ namespace desktop {
 
 const char kUsage[] =
     "usage: factor-drill [--mute] [--set N] [--help] [--version]\n"
-    "       factor-drill --sheet FILE --level L --count N --set N\n"
+    "       factor-drill --sheet FILE --level L --count N --set N [--form F] [--per-page P]\n"
     "Practice in factoring: find the two numbers from their sum and their product.\n"
     "  --mute     no beeps\n"
     "  --set N    the same exercises as everyone given N (0 to 86399), in place of the clock's\n"
-    "  --sheet F  write the exercises of level L (1 to 4), count N (1 to 40) and set N, with\n"
-    "             their answers, as a page F to print from a browser, and exit; F - writes the\n"
-    "             page to standard output\n"
+    "  --sheet F  write the exercises of level L (1 to 4), count N (1 to 40; at most 20 at\n"
+    "             level 1 and 18 at level 3) and set N, each problem once, with their answers,\n"
+    "             as a page F to print from a browser (the worksheet page's own, byte for\n"
+    "             byte), and exit; F - writes the page to standard output\n"
+    "  --form F   the sheet's exercises as expression (x^2 + 5x + 6, unless told) or\n"
+    "             sum-product (the sum and the product, as the drill shows them)\n"
+    "  --per-page P  10 or 20 exercises to a page (20 unless told)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "In the window: 1 to 4 choose a level at the menu; F11 or Alt+Enter switches between the\n"
@@ -89,6 +93,18 @@ constexpr Option kOptions[] = {
      [](CommandLine& line, const std::string& value) {
        return sheet_number("--count", value, line.count);
      }},
+    {"--form", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       line.form = sheet::parse_form(value);
+       if (line.form) return std::nullopt;
+       return "--form takes expression or sum-product, not " + quoted(value, 20);
+     }},
+    {"--per-page", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       line.per_page = whole_number(value);
+       if (line.per_page == 10 || line.per_page == 20) return std::nullopt;
+       return "--per-page takes 10 or 20, not " + quoted(value, 20);
+     }},
     {"--help", false,
      [](CommandLine& line, const std::string&) -> Problem {
        line.help = true;
@@ -114,13 +130,20 @@ Problem check_together(const CommandLine& line) {
     if (!line.level || !line.count || !line.set) {
       return "--sheet needs --level, --count and --set";
     }
-    return sheet::problem({*line.level, *line.count, *line.set});
+    return sheet::problem(sheet_request(line));
   }
-  if (line.level || line.count) return "--level and --count belong to --sheet";
+  if (line.level || line.count || line.form || line.per_page) {
+    return "--level, --count, --form and --per-page belong to --sheet";
+  }
   return std::nullopt;
 }
 
 }  // namespace
+
+sheet::Request sheet_request(const CommandLine& line) {
+  return {line.level.value_or(0), line.count.value_or(0), line.set.value_or(0),
+          line.form.value_or(sheet::Form::expression), line.per_page.value_or(20)};
+}
 
 Problem parse_command_line(int argc, const char* const* argv, CommandLine& line) {
   std::vector<std::string_view> seen;

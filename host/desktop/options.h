@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/sheet/sheet.h"
+
 namespace desktop {
 
 // Everything the command line can say; what it does not say stays as here.
@@ -14,12 +16,18 @@ struct CommandLine {
   std::optional<std::string> sheet;  // --sheet F: write a worksheet to F ("-": standard output)
   std::optional<int> level;          // --level L, for the sheet
   std::optional<int> count;          // --count N, for the sheet
+  std::optional<sheet::Form> form;   // --form F, for the sheet: expression or sum-product
+  std::optional<int> per_page;       // --per-page P, for the sheet: 10 or 20
   bool help = false;                 // --help or -h
   bool version = false;              // --version
 };
 
 // The usage text that --help prints and a refusal follows.
 extern const char kUsage[];
+
+// The sheet that a command line with --level, --count and --set asks for, with the form and the
+// number to a page that the worksheet page starts with where it names none.
+sheet::Request sheet_request(const CommandLine& line);
 
 // Reads the arguments (without the program's name) into `line`; the problem when the command
 // line is wrong, e.g. "--set is given twice", or nothing. Every option may be given once; a

@@ -1,5 +1,5 @@
 // Worksheets for a class: the exercises that the drill shows for one set, level and count, made by
-// the drill itself, and a printable page of them with their answers.
+// the drill itself, each problem once, and a printable page of them with their answers.
 #pragma once
 
 #include <optional>
@@ -13,22 +13,36 @@ inline constexpr int kLastSet = 86399;
 // The most exercises a sheet holds.
 inline constexpr int kMostExercises = 40;
 
+// How the exercises are asked: "x² + 5x + 6" to factor, or the drill's own "たして 5、かけて 6
+// となる２数".
+enum class Form { expression, sum_product };
+
 // What a sheet is of.
 struct Request {
   int level = 1;  // the menu's key, 1 to 4
   int count = 10;
   int set = 0;
+  Form form = Form::expression;
+  int per_page = 20;  // exercises on a page: 10 or 20
 };
 
-// One exercise as the drill shows it: the sum and the product, and the answer's two numbers,
-// each as its text on the screen ("-0.6", "0.81", "12").
+// One exercise as the drill makes it: the sum p and the product q, and the answer's two numbers a
+// and b, each as its value and as its text on the screen ("-0.6", "0.81", "12").
 struct Exercise {
   std::string sum;
   std::string product;
   std::string first;
   std::string second;
+  float p = 0;
+  float q = 0;
+  float a = 0;
+  float b = 0;
   friend bool operator==(const Exercise&, const Exercise&) = default;
 };
+
+// The most exercises a sheet of `level` holds: kMostExercises, or fewer where the level has fewer
+// different problems (level 1: 20, level 3: 18).
+int most_exercises(int level);
 
 // Why a request cannot be made into a sheet, in Japanese and English, or nothing when it can.
 std::optional<std::string> problem(const Request& request);
@@ -37,12 +51,21 @@ std::optional<std::string> problem(const Request& request);
 // else; nothing for any other text ("12a", "-1", "86400", "").
 std::optional<int> parse_set(const std::string& text);
 
-// The exercises of a valid request, in the order the drill shows them: the drill is played on a
-// headless host with its clock at the set, and each exercise is taken as the drill states it.
+// A form by its name, "expression" or "sum-product"; nothing for any other text.
+std::optional<Form> parse_form(const std::string& text);
+
+// The form's name, as parse_form takes it.
+const char* form_name(Form form);
+
+// The exercises of a valid request: the drill is played on a headless host with its clock at the
+// set, and its exercises are taken as it states them, in its order, each problem (its sum and
+// product) once, passing over one already taken, until there are as many as the count.
 std::vector<Exercise> exercises(const Request& request);
 
-// A self-contained HTML page for printing on A4: the numbered exercises with room to write, then,
-// on a page of its own, their answers.
+// A self-contained HTML page for printing on A4: a header with the title, the learner's year,
+// class, number, name and date, a score box and the instruction; the exercises in the request's
+// form and per_page to a page, each with room to write, and on a page of its own their answers.
+// Every page is numbered ("2／3"); the page is the same wherever it is made, byte for byte.
 std::string html(const Request& request, const std::vector<Exercise>& exercises);
 
 }  // namespace sheet

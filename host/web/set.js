@@ -92,12 +92,21 @@ var SharedSet = (() => {
     show();
   }
 
+  // The level and the count of the round under way, once its first exercise has come: the
+  // worksheet's link takes them with the set.
+  let round = null;
+
   function show() {
     const known = current !== null;
     label.textContent = known ? `セット ${current}` : '';
     label.title = asked.set !== undefined ? '住所で決めたセット' : '時計で決まったセット';
     copyButton.hidden = !known;
-    sheetLink.href = known ? `sheet.html?set=${current}` : 'sheet.html';
+    const sheetQuery = new URLSearchParams();
+    if (round !== null) sheetQuery.set('level', String(round.level));
+    if (round !== null) sheetQuery.set('count', String(round.count));
+    if (known) sheetQuery.set('set', String(current));
+    const query = sheetQuery.toString();
+    sheetLink.href = query === '' ? 'sheet.html' : `sheet.html?${query}`;
   }
 
   // Copies the address; where the browser refuses (a page served without https, a frame without
@@ -149,6 +158,12 @@ var SharedSet = (() => {
     refusal,
     // True when the address's set was refused: the drill is not to start.
     refused() { return asked.problem !== undefined; },
+    // The level chosen and the count typed for the round whose first exercise has come (a count
+    // typed as 2.9 gives 2 exercises).
+    noteRound(level, count) {
+      round = {level, count: Math.floor(count)};
+      if (label) show();
+    },
     // The clock that the drill reads: the address's set, or the local time of day in whole
     // seconds, which becomes the set shown.
     clockSeconds() {

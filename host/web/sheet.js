@@ -1,21 +1,35 @@
-// The worksheet page's script: reads the level, the count and the set number from the form (or
-// from the address, sheet.html?level=3&count=20&set=43210, which it keeps up to date so that a
-// sheet can be shared), asks the sheet program (factor-drill-sheet.js, the drill played headless
-// with its clock at the set) for the exercises, and lays them out: numbered questions with room
-// to write, then the answers on a page of their own. Bad values are refused with a message that
-// says which and why; no sheet is shown for them.
+// The worksheet page's script: reads the level, the count, the set number, the form and the number
+// to a page from the form (or from the address, sheet.html?level=3&count=18&set=43210&form=
+// sum-product&per-page=10, which it keeps up to date so that a sheet can be shared), asks the
+// sheet program (factor-drill-sheet.js, the drill played headless with its clock at the set) for
+// the sheet's page, and shows that page's sheet as it prints, page by page, and offers the page
+// itself as a file: the same bytes as factor-drill --sheet writes. Digits may be typed full-width
+// ("２０"). Bad values are refused with a message that says which and why, quoting at most 24
+// characters of them; no sheet is shown for them.
 (() => {
   'use strict';
 
-  const kLevelNames = ['基礎', '応用', '小数', '混合'];
   const kMostExercises = 40;
+  const kQuotedChars = 24;
+  const kLevelNames = ['１．基礎', '２．応用', '３．小数', '４．混合'];
+  // The forms by their names in the address, in the sheet program's order.
+  const kForms = ['expression', 'sum-product'];
+  const kParameters = ['level', 'count', 'set', 'form', 'per-page'];
 
   const form = document.getElementById('request');
-  const levelField = document.getElementById('level');
-  const countField = document.getElementById('count');
-  const setField = document.getElementById('set');
+  const fields = {
+    level: document.getElementById('level'),
+    count: document.getElementById('count'),
+    set: document.getElementById('set'),
+    form: document.getElementById('form'),
+    'per-page': document.getElementById('per-page'),
+  };
+  const mostLabel = document.getElementById('most');
   const printButton = document.getElementById('print');
-  const problemLine = document.getElementById('problem');
+  const saveLink = document.getElementById('save');
+  const problemBox = document.getElementById('problem');
+  const problemText = document.getElementById('problem-text');
+  const offerButton = document.getElementById('offer');
   const sheet = document.getElementById('sheet');
 
   // The sheet program, loaded once; null when it could not be.
@@ -34,133 +48,212 @@
     return program;
   }
 
-  // The request the fields make, or the reason they make none.
-  function readFields(levelText, countText, setText) {
-    if (!/^[1-4]$/.test(levelText)) {
-      return {problem: `レベル「${levelText}」は使えません。\nレベルは 1 から 4 です。`};
+  // `text` with full-width digits made ASCII and the blanks around it dropped: "２０ " is "20".
+  function halfWidth(text) {
+    return text.replace(/[０-９]/g, (d) => String.fromCharCode(d.charCodeAt(0) - 0xFEE0)).trim();
+  }
+
+  // `text` as a message quotes it: cut at kQuotedChars characters, with "…".
+  function quoted(text) {
+    const chars = Array.from(text);
+    return chars.length > kQuotedChars ? `${chars.slice(0, kQuotedChars).join('')}…` : text;
+  }
+
+  // The request that the texts `given` (level, count, set, form, per-page) make, or the reason
+  // they make none.
+  function readFields(given) {
+    const level = halfWidth(given.level);
+    if (!/^[1-4]$/.test(level)) {
+      return {problem: `レベル「${quoted(given.level)}」は使えません。\nレベルは 1 から 4 です。`};
     }
+    const countText = halfWidth(given.count);
     const count = /^[0-9]{1,2}$/.test(countText) ? Number(countText) : 0;
     if (count < 1 || count > kMostExercises) {
-      const what = countText === '' ? '問題の数が空です。' : `問題の数「${countText}」は使えません。`;
+      const what = countText === '' ? '問題の数が空です。' :
+                                      `問題の数「${quoted(given.count)}」は使えません。`;
       return {
-        problem: `${what}\n問題の数は 1 から ${kMostExercises} までの整数を半角数字で書きます。`,
+        problem: `${what}\n問題の数は 1 から ${kMostExercises} までの整数で書きます。`,
+        // A count beyond the sheet's (a drill's round of 100) is offered the most there is.
+        offerMost: /^[0-9]+$/.test(countText) && Number(countText) > kMostExercises,
+        level: Number(level),
       };
     }
-    const set = SharedSet.parse(setText);
-    if (set === null) return {problem: SharedSet.refusal(setText)};
-    return {request: {level: Number(levelText), count, set}};
+    const set = SharedSet.parse(halfWidth(given.set));
+    if (set === null) return {problem: SharedSet.refusal(given.set)};
+    if (!kForms.includes(given.form)) {
+      return {
+        problem:
+            `問題の形「${quoted(given.form)}」は使えません。\n形は ${kForms.join(' か ')} です。`,
+      };
+    }
+    const perPage = halfWidth(given['per-page']);
+    if (perPage !== '10' && perPage !== '20') {
+      return {
+        problem:
+            `１ページの問題の数「${quoted(given['per-page'])}」は使えません。\n10 か 20 です。`,
+      };
+    }
+    return {
+      request: {level: Number(level), count, set, form: given.form, perPage: Number(perPage)}
+    };
   }
 
-  function refuse(problem) {
-    problemLine.textContent = problem;
-    problemLine.hidden = false;
+  function fieldTexts() {
+    return Object.fromEntries(kParameters.map((name) => [name, fields[name].value]));
+  }
+
+  function hideSheet() {
     sheet.hidden = true;
     printButton.disabled = true;
+    saveLink.hidden = true;
   }
 
-  // The exercises of `request` from the sheet program: [{sum, product, first, second}], or a
-  // string saying why there are none.
-  async function exercises(request) {
+  // Shows why no sheet is made; with `offer`, a button that makes the sheet with that count.
+  function refuse(problem, offer) {
+    problemText.textContent = problem;
+    offerButton.hidden = offer === undefined;
+    if (offer !== undefined) offerButton.textContent = `${offer} 問で作る`;
+    offerButton.dataset.count = offer === undefined ? '' : String(offer);
+    problemBox.hidden = false;
+    hideSheet();
+  }
+
+  // The sheet's page for `request` from the sheet program, {page}, or {problem} and perhaps
+  // {offer}, the most exercises its level has.
+  async function sheetPage(request) {
     const module = await sheetProgram();
     if (module === null) {
-      return 'プリントを作るプログラムを読み込めませんでした。ページを読み込み直してください。';
+      return {
+        problem: 'プリントを作るプログラムを読み込めませんでした。ページを読み込み直してください。',
+      };
     }
     let text;
     try {
-      const made = module._sheet_exercises(request.level, request.count, request.set);
+      const most = module._sheet_most_exercises(request.level);
+      mostLabel.textContent = String(most);
+      if (request.count > most) {
+        return {
+          problem: `${kLevelNames[request.level - 1]}の問題は ${
+                       most} 通りです。同じ問題は一度だけ出すので、` +
+              `問題の数は 1 から ${most} です。`,
+          offer: most,
+        };
+      }
+      const made = module._sheet_page(
+          request.level, request.count, request.set, kForms.indexOf(request.form), request.perPage);
       text = module.UTF8ToString(made);
     } catch (error) {
       console.error(`factor-drill: the sheet program stopped: ${error}`);
-      return 'プリントを作るプログラムが思わぬ問題で止まりました。ページを読み込み直してください。';
+      return {
+        problem:
+            'プリントを作るプログラムが思わぬ問題で止まりました。ページを読み込み直してください。',
+      };
     }
-    if (text.startsWith('!')) return text.slice(1).trim();
-    return text.split('\n').filter((line) => line !== '').map((line) => {
-      const parts = line.split('\t');
-      return {sum: parts[0], product: parts[1], first: parts[2], second: parts[3]};
-    });
+    if (text.startsWith('!')) return {problem: text.slice(1).trim()};
+    return {page: text};
   }
 
-  function listItems(list, items) {
-    list.replaceChildren(...items.map((content) => {
-      const item = document.createElement('li');
-      item.append(...content);
-      return item;
-    }));
-  }
-
-  function show(request, list) {
-    // The same title as the desktop program's sheet file: "因数分解の練習 3．小数 セット 43210".
-    const title = `因数分解の練習 ${request.level}．${kLevelNames[request.level - 1]} セット ${
-        request.set}`;
-    document.getElementById('questions-title').textContent = title;
-    document.getElementById('answers-title').textContent = `解答 ${title}`;
-    listItems(document.getElementById('questions'), list.map((e) => {
-      const write = document.createElement('span');
-      write.className = 'write';
-      // "となる２数" is kept whole where the line has to break.
-      const tail = document.createElement('span');
-      tail.className = 'tail';
-      tail.textContent = 'となる２数';
-      return [`たして ${e.sum}、かけて ${e.product} `, tail, write];
-    }));
-    listItems(document.getElementById('answers'), list.map((e) => [`${e.first} と ${e.second}`]));
-    document.title = title;
-    problemLine.hidden = true;
+  // Shows the sheet of the page `page` (what prints is exactly what shows), and offers the page
+  // as a file.
+  let fileAddress = null;
+  function show(request, page) {
+    // Read without its stylesheet, which sheet.css brings here: an inline one would break the
+    // site's Content-Security-Policy.
+    const made =
+        new DOMParser().parseFromString(page.replace(/<style>[^]*?<\/style>/, ''), 'text/html');
+    const pages = made.querySelector('main.sheet');
+    sheet.replaceChildren(document.importNode(pages, true));
+    document.title = made.title;
+    if (fileAddress !== null) URL.revokeObjectURL(fileAddress);
+    fileAddress = URL.createObjectURL(new Blob([page], {type: 'text/html;charset=utf-8'}));
+    saveLink.href = fileAddress;
+    saveLink.download = `sheet-level${request.level}-count${request.count}-set${request.set}-${
+        request.form}-${request.perPage}.html`;
+    problemBox.hidden = true;
     sheet.hidden = false;
     printButton.disabled = false;
+    saveLink.hidden = false;
   }
 
-  async function make(levelText, countText, setText) {
-    const read = readFields(levelText, countText, setText);
+  async function make(given) {
+    const read = readFields(given);
+    if (read.problem && read.offerMost) {
+      const module = await sheetProgram();
+      refuse(read.problem, module === null ? undefined : module._sheet_most_exercises(read.level));
+      return;
+    }
     if (read.problem) {
       refuse(read.problem);
       return;
     }
     const {request} = read;
-    const list = await exercises(request);
-    if (typeof list === 'string') {
-      refuse(list);
+    const made = await sheetPage(request);
+    if (made.problem) {
+      refuse(made.problem, made.offer);
       return;
     }
     history.replaceState(
-        null, '', `?level=${request.level}&count=${request.count}&set=${request.set}`);
-    show(request, list);
+        null, '',
+        `?level=${request.level}&count=${request.count}&set=${request.set}&form=${
+            request.form}&per-page=${request.perPage}`);
+    show(request, made.page);
   }
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    make(levelField.value, countField.value.trim(), setField.value.trim());
+    make(fieldTexts());
+  });
+  offerButton.addEventListener('click', () => {
+    fields.count.value = offerButton.dataset.count;
+    make(fieldTexts());
   });
   printButton.addEventListener('click', () => window.print());
   document.getElementById('from-clock').addEventListener('click', () => {
     const now = new Date();
-    setField.value = String(now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds());
+    fields.set.value = String(now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds());
+    hideSheet();
   });
   // A change of the fields takes the sheet away until it is made again, so that what prints is
   // always what the fields say.
-  form.addEventListener('input', () => {
-    sheet.hidden = true;
-    printButton.disabled = true;
+  form.addEventListener('input', hideSheet);
+  fields.level.addEventListener('change', async () => {
+    const module = await sheetProgram();
+    if (module !== null) {
+      mostLabel.textContent = String(module._sheet_most_exercises(Number(fields.level.value)));
+    }
   });
 
-  // The address's values fill the fields; with all three the sheet is made at once, and a bad
-  // one among fewer is refused at once.
+  // The address's values fill the fields; with the level, the count and the set the sheet is made
+  // at once, and a bad value among fewer is refused at once.
   const params = new URLSearchParams(location.search);
-  const given = (name, otherwise) => (params.has(name) ? params.get(name) : otherwise);
-  if (/^[1-4]$/.test(given('level', ''))) levelField.value = params.get('level');
-  if (params.has('count')) countField.value = params.get('count');
-  if (params.has('set')) setField.value = params.get('set');
-  const repeated = ['level', 'count', 'set'].find((name) => params.getAll(name).length > 1);
+  const given = Object.fromEntries(kParameters.map((name) => {
+    const field = fields[name];
+    return [name, params.has(name) ? params.get(name) : field.value];
+  }));
+  for (const name of ['level', 'form', 'per-page']) {
+    const value = name === 'form' ? given[name] : halfWidth(given[name]);
+    if ([...fields[name].options].some((option) => option.value === value)) {
+      fields[name].value = value;
+    }
+  }
+  for (const name of ['count', 'set']) {
+    if (params.has(name)) fields[name].value = params.get(name);
+  }
+  const repeated = kParameters.find((name) => params.getAll(name).length > 1);
   if (repeated) {
     refuse(`住所に ${repeated} がいくつも書かれています。一つだけにしてください。`);
   } else if (params.has('level') && params.has('count') && params.has('set')) {
-    make(params.get('level'), params.get('count'), params.get('set'));
+    make(given);
   } else {
-    const read = readFields(given('level', '1'), given('count', '20'), given('set', '0'));
+    const read = readFields({...given, set: params.has('set') ? given.set : '0'});
     if (read.problem) refuse(read.problem);
   }
-  // Loaded ahead, so that the first sheet comes at once.
-  sheetProgram();
+  // Loaded ahead, so that the first sheet comes at once; the count's limit follows the level.
+  sheetProgram().then((module) => {
+    if (module !== null) {
+      mostLabel.textContent = String(module._sheet_most_exercises(Number(fields.level.value)));
+    }
+  });
 
   if (self.origin !== 'null' && 'serviceWorker' in navigator) {
     window.addEventListener('load', () => {

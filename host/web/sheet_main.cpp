@@ -1,28 +1,35 @@
-// The worksheet page's program: host/sheet's exercises for a set, level and count, made by playing
-// the drill itself on a headless host, handed to the page script (sheet.js) as text. It is a
-// module of its own, small and with C++ exceptions (the headless run ends by one), beside the
-// page's program, which needs neither.
+// The worksheet page's program: host/sheet's page for a set, level, count, form and number to a
+// page, made by playing the drill itself on a headless host, handed to the page script
+// (sheet.js) as the very page that factor-drill --sheet writes. It is a module of its own, small
+// and with C++ exceptions (the headless run ends by one), beside the page's program, which needs
+// neither.
 #include <emscripten.h>
 
 #include <string>
 
 #include "host/sheet/sheet.h"
 
-// The exercises of level `level`, `count` of them, for set `set`, one line each with the sum, the
-// product and the answer's two numbers as the drill shows them, between tabs: level 3, set 100
-// begins "1.8\t0.81\t0.9\t0.9\n-1.4\t0.49\t-0.7\t-0.7\n".
-// For a request that cannot be made, one line: "!" and why, in Japanese and English. The text
-// stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sheet_exercises(int level, int count, int set) {
+// The sheet's whole HTML page for level `level`, `count` exercises, set `set`, form `form` (0 the
+// expression, 1 the sum and product) and `per_page` exercises to a page. For a request that
+// cannot be made, one line: "!" and why, in Japanese and English. The text stays valid until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sheet_page(int level, int count, int set, int form,
+                                                       int per_page) {
   static std::string out;
-  const sheet::Request request{level, count, set};
-  if (const auto problem = sheet::problem(request)) {
+  const sheet::Request request{
+      level, count, set, form == 1 ? sheet::Form::sum_product : sheet::Form::expression, per_page};
+  if (form != 0 && form != 1) {
+    out = "!形式は expression か sum-product です (the form is expression or sum-product)\n";
+  } else if (const auto problem = sheet::problem(request)) {
     out = "!" + *problem + "\n";
-    return out.c_str();
-  }
-  out.clear();
-  for (const sheet::Exercise& e : sheet::exercises(request)) {
-    out += e.sum + '\t' + e.product + '\t' + e.first + '\t' + e.second + '\n';
+  } else {
+    out = sheet::html(request, sheet::exercises(request));
   }
   return out.c_str();
+}
+
+// The most exercises a sheet of level `level` holds: 40, or 20 for level 1 and 18 for level 3,
+// which have no more different problems.
+extern "C" EMSCRIPTEN_KEEPALIVE int sheet_most_exercises(int level) {
+  return sheet::most_exercises(level);
 }

@@ -56,6 +56,7 @@ EM_JS(void, page_offer_keys, (const char* keys, int bytes),
       { Pad.offer(UTF8ToString(keys, bytes)); });
 EM_JS(void, page_read_screen, (const char* lines, int bytes),
       { Mirror.show(UTF8ToString(lines, bytes)); });
+EM_JS(void, page_state_round, (int level, double count), { SharedSet.noteRound(level, count); });
 EM_JS(void, page_beep, (), { Page.beep(); });
 EM_JS(double, page_clock_seconds, (), { return Page.clockSeconds(); });
 EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
@@ -113,6 +114,10 @@ bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
   last_yield_ms_ = emscripten_get_now();
   take_events(input);
   return true;
+}
+
+void WebHost::state_exercise(const rt::ExerciseStatement& exercise) {
+  if (exercise.place == 1) page_state_round(exercise.level, exercise.count);
 }
 
 void WebHost::offer_keys(const rt::KeyOffer& offer) {

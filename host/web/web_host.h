@@ -27,6 +27,9 @@ class WebHost final : public rt::Host {
   void state_prompt(rt::Prompt prompt) override { prompt_ = prompt; }
   // Keeps the screen's words; the page's live region gets them when they changed.
   void state_screen(const rt::ScreenStatement& screen) override;
+  // Tells the page the level and the count of the round that the exercise belongs to, for its
+  // link to the worksheet of the round.
+  void state_exercise(const rt::ExerciseStatement& exercise) override;
   // A short soft tone, once the learner has touched the page.
   void beep() override;
   // Local time of day from the browser's clock.

@@ -731,9 +731,16 @@ for line in open(sys.argv[1], encoding="utf-8"):
     m = re.match(r"たして(.*)、かけて(.*)となる", row)
     if m and wait["mode"] == "key":
         hints.append(m.groups())
+def number(v):
+    text = ("%.2f" % abs(v)).rstrip("0").rstrip(".")
+    return ("\u2212" if v < 0 else "") + text
+def expression(p, q):
+    p, q = float(p), float(q)
+    coefficient = "" if abs(p) == 1 else number(abs(p))
+    return "x² %s %sx + %s" % ("\u2212" if p < 0 else "+", coefficient, number(q))
 page = open(sys.argv[2], encoding="utf-8").read()
-sheet = re.findall(r"<li>たして (.*?)、かけて (.*?) となる２数", page)
-sys.exit(0 if sheet == hints and len(sheet) == 3 else 1)
+sheet = [re.sub(r"<[^>]*>", "", q) for q in re.findall(r'<span class="question">(.*?)</span>', page)]
+sys.exit(0 if sheet == [expression(*h) for h in hints] and len(sheet) == 3 else 1)
 PY
     rc=0
     env -u DISPLAY "$drill" --sheet "$work/sheet.html" --level 4 --count 41 --set 1 \

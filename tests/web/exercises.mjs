@@ -1,8 +1,6 @@
-// The exercises of a set, level and count as the replay tool's hint lines name them, and as the
-// desktop program's sheet file lists them: what the pages for teachers are checked against.
+// The exercises of a set, level and count as the replay tool's hint lines name them, and the
+// desktop program's sheet file: what the pages for teachers are checked against.
 import {execFileSync} from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
 import {replayTool, repoRoot} from './lib.mjs';
@@ -39,24 +37,24 @@ export function replayExercises(set, level, count) {
   return found;
 }
 
-// The exercises of the desktop program's sheet file: [{sum, product, first, second}].
-export function desktopSheet(set, level, count) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-sheet-'));
-  try {
-    const file = path.join(dir, 'sheet.html');
-    execFileSync(desktopProgram, [
-      '--sheet', file, '--level', String(level), '--count', String(count), '--set', String(set)
-    ]);
-    const html = fs.readFileSync(file, 'utf8');
-    const questions = [...html.matchAll(/<li>たして (.+?)、かけて (.+?) となる２数/g)];
-    const answers = [...html.matchAll(/<li>([^<]+?) と ([^<]+?)<\/li>/g)];
-    return questions.map((q, i) => ({
-                           sum: q[1],
-                           product: q[2],
-                           first: answers[i]?.[1],
-                           second: answers[i]?.[2],
-                         }));
-  } finally {
-    fs.rmSync(dir, {recursive: true, force: true});
+// The page that the desktop program's sheet file holds for a sheet's choices, as its bytes.
+export function desktopSheetPage({set, level, count, form = 'expression', perPage = 20}) {
+  return execFileSync(desktopProgram, [
+    '--sheet', '-', '--level', String(level), '--count', String(count), '--set', String(set),
+    '--form', form, '--per-page', String(perPage),
+  ], {maxBuffer: 16 << 20});
+}
+
+// The hint lines' problems in their order, each once: what a sheet of the set holds, as many as
+// `count`. The replay tool plays `draws` exercises to find them.
+export function sheetProblems(set, level, count, draws = 500) {
+  const seen = new Set();
+  const out = [];
+  for (const e of replayExercises(set, level, draws)) {
+    const key = `${e.sum} ${e.product}`;
+    if (seen.has(key)) continue;
+    seen.add(key);
+    out.push(e);
   }
+  return out.slice(0, count);
 }

@@ -131,7 +131,8 @@ describe('a shared set', () => {
       await pressThrough(page, keys, waits, 0, 'the clock\'s set');
       assert.equal(await page.locator('#set-number').textContent(), `セット ${kClockS}`);
       assert.equal(
-          await page.locator('#set-sheet').getAttribute('href'), `sheet.html?set=${kClockS}`);
+          await page.locator('#set-sheet').getAttribute('href'),
+          `sheet.html?level=3&count=1&set=${kClockS}`);
       await page.locator('#set-copy').click();
       await page.waitForFunction(
           () => document.getElementById('set-copy').textContent === 'コピーしました');
