@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/desktop/x11_errors.h"
 #include "host/desktop/x11_screen.h"
@@ -143,6 +144,8 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   w->fit_to_screen();
   SDL_AddEventWatch(&Window::on_event, w.get());
   w->watching_ = true;
+  // From here on the watch follows the window system's word on the window's size.
+  x11_window_size(w->window_, w->real_w_, w->real_h_);
   if (SDL_GetWindowSurface(w->window_) == nullptr) {
     error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
     return nullptr;
@@ -171,7 +174,24 @@ bool Window::usable_area(rt::Rect& area) const {
   return area.w_px > 0 && area.h_px > 0;
 }
 
+bool Window::screen_area(rt::Rect& area) const {
+  if (x11_screen_area(window_, area)) return true;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+    return false;
+  }
+  area = rt::Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+  return !area.empty();
+}
+
 void Window::fit_to_screen() {
+  if (full_by_hand_) {
+    rt::Rect screen;
+    if (!screen_area(screen)) return;
+    SDL_SetWindowPosition(window_, screen.x_px, screen.y_px);
+    SDL_SetWindowSize(window_, screen.w_px, screen.h_px);
+    return;
+  }
   if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
   rt::Rect usable;
   if (!usable_area(usable)) return;
@@ -201,6 +221,12 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
     changed = event->window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
   } else if (event->type == SDL_SYSWMEVENT) {
     changed = x11_is_screen_change(event->syswm.msg);
+    if (int w = 0, h = 0; x11_is_window_resize(event->syswm.msg, self->window_, w, h) &&
+                          (w != self->real_w_ || h != self->real_h_)) {
+      self->real_w_ = w;
+      self->real_h_ = h;
+      self->size_changed_ = true;
+    }
   }
   if (changed && !self->fitting_) {
     self->fitting_ = true;
@@ -210,11 +236,25 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
   return 0;
 }
 
+bool Window::take_size_change() {
+  return std::exchange(size_changed_, false);
+}
+
+void Window::output_size(int sdl_w, int sdl_h, int& w, int& h) const {
+  w = real_w_ > 0 ? std::min(sdl_w, real_w_) : sdl_w;
+  h = real_h_ > 0 ? std::min(sdl_h, real_h_) : sdl_h;
+}
+
 void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
-                     surface->h != drawn_h_;
+  // SDL 2.26 takes a full screen that nobody made for made: its surface is then the screen's
+  // size in a window that kept its own. The picture goes where the window shows it.
+  int out_w = 0;
+  int out_h = 0;
+  output_size(surface->w, surface->h, out_w, out_h);
+  const bool whole =
+      changed == nullptr || surface != drawn_surface_ || out_w != drawn_w_ || out_h != drawn_h_;
   // Of a changed region, only what differs from the picture the window shows is drawn and sent
   // to the display: a new board clears the screen, yet its title and most of the black stay.
   const std::vector<rt::Rect> parts =
@@ -233,8 +273,8 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     for (const rt::Rect& part : parts) {
       add_area(draw_picture(picture, rt::palette(), format,
-                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
-                            surface->w, surface->h, part, whole));
+                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, out_w,
+                            out_h, part, whole));
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
@@ -248,7 +288,7 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
     for (const rt::Rect& part : parts) {
       add_area(draw_picture(picture, rt::palette(), PixelFormat{},
                             static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
-                            staging_->w, staging_->h, part, whole));
+                            out_w, out_h, part, whole));
     }
     for (SDL_Rect& area : areas) SDL_BlitSurface(staging_, &area, surface, &area);
   }
@@ -265,14 +305,33 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
     }
   }
   drawn_surface_ = surface;
-  drawn_w_ = surface->w;
-  drawn_h_ = surface->h;
+  drawn_w_ = out_w;
+  drawn_h_ = out_h;
   if (areas.empty()) return;
   SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
 }
 
 void Window::toggle_fullscreen() {
+  if (full_by_hand_) {
+    full_by_hand_ = false;
+    SDL_SetWindowSize(window_, windowed_.w_px, windowed_.h_px);
+    SDL_SetWindowPosition(window_, windowed_.x_px, windowed_.y_px);
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full && !x11_has_fullscreen_manager(window_)) {
+    // No window manager would make the window full screen (a kiosk's bare X session): the window
+    // takes the whole screen itself, which a window nobody manages may.
+    rt::Rect screen;
+    if (!screen_area(screen)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x_px, &windowed_.y_px);
+    SDL_GetWindowSize(window_, &windowed_.w_px, &windowed_.h_px);
+    full_by_hand_ = true;
+    SDL_SetWindowPosition(window_, screen.x_px, screen.y_px);
+    SDL_SetWindowSize(window_, screen.w_px, screen.h_px);
+    SDL_RaiseWindow(window_);
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -284,9 +343,12 @@ int Window::refresh_interval_ms() const {
 }
 
 void Window::set_typing_cell(int col, int row) {
+  int sdl_w = 0;
+  int sdl_h = 0;
+  SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
   int w = 0;
   int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  output_size(sdl_w, sdl_h, w, h);
   const rt::Rect place = picture_rect(w, h);
   if (place.w_px == 0) return;
   const int x0 = place.x_px + col * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
@@ -298,8 +360,8 @@ void Window::set_typing_cell(int col, int row) {
 }
 
 void Window::show_error(std::string_view text_utf8) {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-    SDL_SetWindowFullscreen(window_, 0);
+  if (full_by_hand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    toggle_fullscreen();
   }
   const std::string text(text_utf8);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), window_);
