@@ -48,6 +48,35 @@ TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
   }
 }
 
+TEST(DesktopWindowSize, IsAtLeastThePictureAtTheMonitorsScale) {
+  struct Case {
+    int usable_w, usable_h, borders_w, borders_h, dpi;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {1366, 728, 16, 39, 96, {0, 0, 640, 500}},      // 100 %: whole scales as ever
+      {1366, 728, 16, 39, 120, {0, 0, 800, 625}},     // the school laptop at 125 %: 1.25x
+      {1366, 768, 16, 38, 144, {0, 0, 934, 730}},     // at 150 % 960 x 750 does not fit
+      {1920, 1040, 16, 39, 120, {0, 0, 1280, 1000}},  // 2x fits and is larger: whole
+      {1920, 1080, 16, 38, 144, {0, 0, 1280, 1000}},
+      {1920, 1040, 16, 60, 144, {0, 0, 960, 750}},   // 2x does not fit: 1.5x
+      {1280, 1024, 0, 30, 168, {0, 0, 1120, 875}},   // 175 %
+      {2560, 1440, 0, 40, 240, {0, 0, 1600, 1250}},  // 250 %: more than 2x, less than 3x
+      {3840, 2160, 0, 0, 192, {0, 0, 2560, 2000}},   // 200 %: 4x fits
+      {640, 480, 2, 22, 144, {0, 0, 586, 458}},      // below 1x, as at 100 %
+      {1366, 728, 16, 39, 72, {0, 0, 640, 500}},     // below 100 % counts as 100 %
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktop::window_size_to_fit(c.usable_w, c.usable_h, c.borders_w, c.borders_h, c.dpi),
+              c.expected)
+        << c.usable_w << " x " << c.usable_h << " at " << c.dpi << " dpi";
+  }
+  // Shrunk onto a smaller screen at 150 %: the picture's shape as large as fits, centred.
+  EXPECT_EQ(desktop::fit_on_screen({100, 100, 960, 750}, desktop::Borders{1, 22, 1, 1},
+                                   {0, 0, 1366, 728}, 144),
+            (Rect{232, 22, 902, 705}));
+}
+
 TEST(DesktopFitOnScreen, KeepsTheWindowAndItsTitleBarOnTheScreen) {
   const desktop::Borders borders{1, 22, 1, 1};
   struct Case {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kW = rt::kWidthPx;
 constexpr int kH = rt::kHeightPx;
+// The pixels an inch of a monitor at 100 %, where the picture's own size is its size.
+constexpr int kBaseDpi = 96;
 // A window is never made smaller than this by the program.
 constexpr int kMinWindowW = kW / 4;
 constexpr int kMinWindowH = kH / 4;
@@ -285,14 +287,22 @@ std::vector<rt::Rect> changed_parts(const std::uint8_t* before, const std::uint8
   return parts;
 }
 
-rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w, int borders_h) {
+rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w, int borders_h, int dpi) {
   const int avail_w = usable_w - borders_w;
   const int avail_h = usable_h - borders_h;
-  if (const int scale = std::min(avail_w / kW, avail_h / kH); scale >= 1) {
+  // The picture at the monitor's scale, which other programs' windows have there: 800 x 625 at
+  // 120 dpi (125 %), 960 x 750 at 144 dpi (150 %).
+  const int monitor_dpi = std::max(dpi, kBaseDpi);
+  const int wanted_w = (kW * monitor_dpi + kBaseDpi / 2) / kBaseDpi;
+  const int wanted_h = (kH * monitor_dpi + kBaseDpi / 2) / kBaseDpi;
+  if (const int scale = std::min(avail_w / kW, avail_h / kH);
+      scale >= 1 && kW * scale >= wanted_w && kH * scale >= wanted_h) {
     return rt::Rect{0, 0, kW * scale, kH * scale};
   }
-  // Smaller than the picture: its shape as large as fits. A 640 x 480 screen less a title bar
-  // of 22 and borders of 1 leaves 638 x 457: 584 x 457.
+  if (wanted_w <= avail_w && wanted_h <= avail_h) return rt::Rect{0, 0, wanted_w, wanted_h};
+  // Smaller than that: the picture's shape as large as fits. A 640 x 480 screen less a title bar
+  // of 22 and borders of 1 leaves 638 x 457: 584 x 457; a 1366 x 768 screen at 150 % less
+  // borders of 16 x 38 leaves 1350 x 730: 934 x 730, where 960 x 750 was wanted.
   int w = 0;
   int h = 0;
   if (avail_w * kH <= avail_h * kW) {
@@ -306,12 +316,12 @@ rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w, int borde
   return rt::Rect{0, 0, w, h};
 }
 
-rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable) {
+rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable, int dpi) {
   const int borders_w = borders.left + borders.right;
   const int borders_h = borders.top + borders.bottom;
   rt::Rect out = window;
   if (window.w_px + borders_w > usable.w_px || window.h_px + borders_h > usable.h_px) {
-    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders_w, borders_h);
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders_w, borders_h, dpi);
     out.w_px = size.w_px;
     out.h_px = size.h_px;
     out.x_px = usable.x_px + borders.left + (usable.w_px - borders_w - out.w_px) / 2;

@@ -1,7 +1,10 @@
 // Opening the window and showing frames in it.
 #include "host/desktop/window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -104,6 +107,12 @@ std::unique_ptr<Window> Window::open(std::string& error) {
     return nullptr;
   }
 
+#ifdef _WIN32
+  // A change of the monitor's scale, or a move to a monitor of another, reaches the window as a
+  // system message, WM_DPICHANGED.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+
   // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
   // texture: under Xvfb that starts in a third of the time with a seventh of the memory, and a
   // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
@@ -127,8 +136,9 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
   // The largest whole scale that fits the usable screen, or smaller than the picture on a small
   // screen, centred on it.
+  w->dpi_ = w->monitor_dpi();
   if (rt::Rect usable; w->usable_area(usable)) {
-    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px);
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, 0, 0, w->dpi_);
     SDL_SetWindowSize(w->window_, size.w_px, size.h_px);
     SDL_SetWindowPosition(w->window_, usable.x_px + (usable.w_px - size.w_px) / 2,
                           usable.y_px + (usable.h_px - size.h_px) / 2);
@@ -174,6 +184,62 @@ bool Window::usable_area(rt::Rect& area) const {
   return area.w_px > 0 && area.h_px > 0;
 }
 
+int Window::monitor_dpi() const {
+#ifdef _WIN32
+  // Windows leaves the window's size to a program that states per-monitor awareness (its
+  // manifest does), and gives each monitor's scale as its dots an inch.
+  const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (float dpi = 0; SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi >= 1) {
+    return static_cast<int>(std::lround(dpi));
+  }
+#endif
+  // Elsewhere the picture's pixels are the screen's: a desktop that scales does so itself.
+  return 96;
+}
+
+void Window::fit_to_monitor(int dpi) {
+  if (full_by_hand_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) {
+    return;
+  }
+  dpi_ = dpi;
+  rt::Rect usable;
+  if (!usable_area(usable)) return;
+  Borders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    borders = Borders{};
+  }
+  // The size the window would open at on this monitor, about the same middle, on the screen.
+  rt::Rect now;
+  SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
+  SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
+  const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders.left + borders.right,
+                                           borders.top + borders.bottom, dpi_);
+  const rt::Rect moved{now.x_px + (now.w_px - size.w_px) / 2, now.y_px + (now.h_px - size.h_px) / 2,
+                       size.w_px, size.h_px};
+  const rt::Rect target = fit_on_screen(moved, borders, usable, dpi_);
+  if (target.w_px != now.w_px || target.h_px != now.h_px) {
+    SDL_SetWindowSize(window_, target.w_px, target.h_px);
+  }
+  if (target.x_px != now.x_px || target.y_px != now.y_px) {
+    SDL_SetWindowPosition(window_, target.x_px, target.y_px);
+  }
+}
+
+void Window::handle_system_event(const SDL_SysWMmsg* message) {
+#ifdef _WIN32
+  // After SDL's own handling of the message, which keeps the window's inside as it was.
+  if (message != nullptr && message->subsystem == SDL_SYSWM_WINDOWS &&
+      message->msg.win.msg == WM_DPICHANGED) {
+    const int dpi = HIWORD(message->msg.win.wParam);
+    if (dpi != dpi_) fit_to_monitor(dpi);
+  }
+#else
+  (void)message;
+#endif
+}
+
 bool Window::screen_area(rt::Rect& area) const {
   if (x11_screen_area(window_, area)) return true;
   SDL_Rect bounds{};
@@ -203,7 +269,7 @@ void Window::fit_to_screen() {
   rt::Rect now;
   SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
   SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
-  const rt::Rect target = fit_on_screen(now, borders, usable);
+  const rt::Rect target = fit_on_screen(now, borders, usable, dpi_);
   if (target.w_px != now.w_px || target.h_px != now.h_px)
     SDL_SetWindowSize(window_, target.w_px, target.h_px);
   if (target.x_px != now.x_px || target.y_px != now.y_px)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,9 @@ class Window {
   // screen (an X session without one), the window is moved to the screen's origin and sized to
   // it, and put back.
   void toggle_fullscreen();
+  // Takes the window system's own message about the window (SDL_SYSWMEVENT) once SDL has
+  // handled it: on Windows, a new scale of the monitor fits the window to it again.
+  void handle_system_event(const SDL_SysWMmsg* message);
   // Whether the window system gave the window another size since the last call, which SDL may
   // not have seen: the picture is then to be drawn whole, for that size.
   bool take_size_change();
@@ -55,6 +59,10 @@ class Window {
   // screen; a full-screen or maximised window is left to the window manager, and one made full
   // screen by the program is sized to the screen again.
   void fit_to_screen();
+  // The dots an inch of the window's monitor: its scale on Windows (96 at 100 %), 96 elsewhere.
+  int monitor_dpi() const;
+  // Gives the window the size it would open at on a monitor of `dpi`, kept on the screen.
+  void fit_to_monitor(int dpi);
   // The whole screen, for a full screen made by the program.
   bool screen_area(rt::Rect& area) const;
   // The size the picture is drawn for: SDL's size of the window, within the size the window
@@ -67,6 +75,7 @@ class Window {
   bool video_started_ = false;
   bool watching_ = false;  // on_event() is installed
   bool fitting_ = false;   // fit_to_screen() is running
+  int dpi_ = 96;           // the monitor's dots an inch that the window's size was chosen for
   // The window's inside as the window system last reported it (on X11), 0 x 0 where it reports
   // nothing SDL does not.
   int real_w_ = 0;

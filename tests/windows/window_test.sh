@@ -30,7 +30,24 @@ end_wine_session() {
     wineserver -w 2>/dev/null || true
   fi
 }
-before_cleanup() { end_wine_session; }
+# Sets the prefix's scale, as dots an inch (96 at 100 %), for the programs of the next Wine
+# session.
+set_dpi() {
+  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 || fail "could not set the scale to $1 dpi"
+  end_wine_session
+  dpi_set=$1
+}
+dpi_set=
+before_cleanup() {
+  end_wine_session
+  # The other scenarios share the prefix, at 100 %.
+  if [ -n "$dpi_set" ] && [ "$dpi_set" != 96 ]; then
+    "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+      >/dev/null 2>&1 || true
+    end_wine_session
+  fi
+}
 [ -n "${WINEPREFIX:-}" ] || { echo "window_test.sh: set WINEPREFIX" >&2; exit 2; }
 end_wine_session
 
@@ -106,6 +123,33 @@ case "$scenario" in
     start_display 1024x768
     start_drill
     expect_window_size 640 500
+    type_keys 1
+    reference 2 1
+    expect_screen
+    ;;
+  dpi96_1366|dpi120_1366|dpi144_1366|dpi96_1920|dpi120_1920|dpi144_1920)
+    # Windows scaling at 100 %, 125 % and 150 % on the school laptop's screen and on a full-HD
+    # one: the window opens at least as large as the picture at the monitor's scale, fitted to
+    # the screen with the title bar Wine reserves at that scale (38 pixels at 150 %), at a whole
+    # scale where one that large fits and sharp at a fractional one elsewhere.
+    dpi=${scenario%_*}
+    dpi=${dpi#dpi}
+    case ${scenario#*_} in
+      1366) size=1366x768 ;;
+      *) size=1920x1080 ;;
+    esac
+    case "$size $dpi" in
+      "1366x768 96") expected="640 500" ;;
+      "1366x768 120") expected="800 625" ;;
+      "1366x768 144") expected="934 730" ;;
+      *) expected="1280 1000" ;;
+    esac
+    set_dpi "$dpi"
+    start_display "$size"
+    start_drill
+    expect_window_size $expected
+    reference 1
+    expect_screen
     type_keys 1
     reference 2 1
     expect_screen
