@@ -127,6 +127,20 @@ case "$scenario" in
     reference 2 1
     expect_screen
     ;;
+  count_prompt_starts)
+    # The count's cursor blinks from the prompt's first frame on, in every start, whether the
+    # level is chosen as soon as the menu shows or after a while there.
+    start_display 1024x768
+    reference 2 1
+    for wait_s in 0 0.7 2 3; do
+      start_drill
+      sleep "$wait_s"
+      type_keys 1
+      expect_blinking_cursor
+      end_wine_session
+      wait "$drill_pid" 2>/dev/null || true
+    done
+    ;;
   dpi96_1366|dpi120_1366|dpi144_1366|dpi96_1920|dpi120_1920|dpi144_1920)
     # Windows scaling at 100 %, 125 % and 150 % on the school laptop's screen and on a full-HD
     # one: the window opens at least as large as the picture at the monitor's scale, fitted to
