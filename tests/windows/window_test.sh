@@ -3,9 +3,10 @@
 # pixel for pixel beside the replay tool's pictures, typing, closing, the beep, the fault box and
 # the box of a failed start.
 #   usage: window_test.sh SCENARIO WINE_RUN FACTOR_DRILL.exe FACTOR_DRILL_REPLAY.exe
-#                         FACTOR_DRILL_FAULTING.exe FAULT_LINE
+#                         FACTOR_DRILL_FAULTING.exe FAULT_LINE SEND_DPI_CHANGE.exe
 #          window_test.sh --list   (the scenarios, one a line)
-# FACTOR_DRILL_FAULTING.exe is the program whose menu wait faults, at statement FAULT_LINE.
+# FACTOR_DRILL_FAULTING.exe is the program whose menu wait faults, at statement FAULT_LINE;
+# SEND_DPI_CHANGE.exe tells the program's window that its monitor's scale changed.
 # WINE_RUN is tools/wine-run.sh, which runs a program in the Wine prefix WINEPREFIX names (one
 # for these tests alone). Each scenario starts its own Xvfb, and its own Wine session on it:
 # Wine keeps a session's first display for every later program of that session. A failing
@@ -18,6 +19,7 @@ drill=${3:-}
 replay=${4:-}
 faulting=${5:-}
 fault_line=${6:-}
+send_dpi=${7:-}
 title='因数分解の練習'
 evidence="$PWD/windows-failures/$scenario"
 source "$(dirname "$0")/../desktop/window_helpers.sh"
@@ -166,6 +168,25 @@ case "$scenario" in
     expect_screen
     type_keys 1
     reference 2 1
+    expect_screen
+    ;;
+  dpi_change)
+    # The monitor's scale changes while the drill runs (in Settings, or on a move to another
+    # monitor): the window takes the size it would open at on that scale, and back. Wine keeps
+    # the title bar of 96 dpi (27 pixels): at 150 % the window fills the other 741 rows.
+    start_display 1366x768
+    start_drill
+    expect_window_size 640 500
+    reference 1
+    expect_screen
+    "$wine_run" "$send_dpi" 144 || fail "could not send the change of scale"
+    wait_window_size 948 741
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    "$wine_run" "$send_dpi" 96 || fail "could not send the change of scale"
+    wait_window_size 640 500
     expect_screen
     ;;
   exercise)
