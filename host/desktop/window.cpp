@@ -197,36 +197,6 @@ int Window::monitor_dpi() const {
   return 96;
 }
 
-void Window::fit_to_monitor(int dpi) {
-  if (full_by_hand_ ||
-      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) {
-    return;
-  }
-  dpi_ = dpi;
-  rt::Rect usable;
-  if (!usable_area(usable)) return;
-  Borders borders;
-  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
-                               &borders.right) != 0) {
-    borders = Borders{};
-  }
-  // The size the window would open at on this monitor, about the same middle, on the screen.
-  rt::Rect now;
-  SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
-  SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
-  const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders.left + borders.right,
-                                           borders.top + borders.bottom, dpi_);
-  const rt::Rect moved{now.x_px + (now.w_px - size.w_px) / 2, now.y_px + (now.h_px - size.h_px) / 2,
-                       size.w_px, size.h_px};
-  const rt::Rect target = fit_on_screen(moved, borders, usable, dpi_);
-  if (target.w_px != now.w_px || target.h_px != now.h_px) {
-    SDL_SetWindowSize(window_, target.w_px, target.h_px);
-  }
-  if (target.x_px != now.x_px || target.y_px != now.y_px) {
-    SDL_SetWindowPosition(window_, target.x_px, target.y_px);
-  }
-}
-
 void Window::handle_system_event(const SDL_SysWMmsg* message) {
 #ifdef _WIN32
   // After SDL's own handling of the message, which keeps the window's inside as it was.
@@ -251,6 +221,15 @@ bool Window::screen_area(rt::Rect& area) const {
 }
 
 void Window::fit_to_screen() {
+  fit(false);
+}
+
+void Window::fit_to_monitor(int dpi) {
+  dpi_ = dpi;
+  fit(true);
+}
+
+void Window::fit(bool resize_for_monitor) {
   if (full_by_hand_) {
     rt::Rect screen;
     if (!screen_area(screen)) return;
@@ -269,11 +248,21 @@ void Window::fit_to_screen() {
   rt::Rect now;
   SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
   SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
-  const rt::Rect target = fit_on_screen(now, borders, usable, dpi_);
-  if (target.w_px != now.w_px || target.h_px != now.h_px)
+  rt::Rect wanted = now;
+  if (resize_for_monitor) {
+    // The size the window would open at on this monitor, about the same middle.
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders.left + borders.right,
+                                             borders.top + borders.bottom, dpi_);
+    wanted = rt::Rect{now.x_px + (now.w_px - size.w_px) / 2, now.y_px + (now.h_px - size.h_px) / 2,
+                      size.w_px, size.h_px};
+  }
+  const rt::Rect target = fit_on_screen(wanted, borders, usable, dpi_);
+  if (target.w_px != now.w_px || target.h_px != now.h_px) {
     SDL_SetWindowSize(window_, target.w_px, target.h_px);
-  if (target.x_px != now.x_px || target.y_px != now.y_px)
+  }
+  if (target.x_px != now.x_px || target.y_px != now.y_px) {
     SDL_SetWindowPosition(window_, target.x_px, target.y_px);
+  }
 }
 
 int SDLCALL Window::on_event(void* window, SDL_Event* event) {

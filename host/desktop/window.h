@@ -63,6 +63,8 @@ class Window {
   int monitor_dpi() const;
   // Gives the window the size it would open at on a monitor of `dpi`, kept on the screen.
   void fit_to_monitor(int dpi);
+  // fit_to_screen(), or with `resize_for_monitor` fit_to_monitor() for the scale in dpi_.
+  void fit(bool resize_for_monitor);
   // The whole screen, for a full screen made by the program.
   bool screen_area(rt::Rect& area) const;
   // The size the picture is drawn for: SDL's size of the window, within the size the window
