@@ -51,6 +51,9 @@ rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable, int dp
 // a whole scale where that fills most of the output, else filling it at a fractional scale
 // with the picture's shape kept. An output with no area gives an empty rectangle.
 rt::Rect picture_rect(int out_w, int out_h);
+// The place of the window's content in an output of `out_w` x `out_h`, by the same rule: the
+// picture, and what a later strip under it adds.
+rt::Rect content_rect(int out_w, int out_h);
 
 // The parts of `region` of the picture where `now` differs from `before` (both kWidthPx x
 // kHeightPx palette indices), top to bottom: each a run of rows with differences, as wide as
