@@ -331,6 +331,38 @@ TEST(DesktopChangedParts, TakesTheRestIntoTheLastPartPastTheMost) {
 
 // What the window shows after a frame drawn only where it differs is what drawing the frame whole
 // shows, at whole and fractional scales: the parts cover every output pixel that changes.
+// The count's cursor blinking on and off, each frame changed only at its bar (the runtime's
+// change rectangle of the bar alone, two rows under the typing cell): every frame drawn over the
+// one before shows the bar as the whole frame does, at whole and fractional scales.
+TEST(DesktopChangedParts, BarAloneBlinksInTheWindow) {
+  const auto colors = test_colors();
+  const rt::Rect bar{168, 318, 8, 2};
+  const auto off = shapes_picture();
+  auto on = off;
+  for (int y = bar.y_px; y < bar.y_px + bar.h_px; ++y) {
+    std::fill_n(on.begin() + y * 640 + bar.x_px, bar.w_px, std::uint8_t{7});
+  }
+  for (const auto& [out_w, out_h] : std::initializer_list<std::pair<int, int>>{
+           {640, 500}, {1280, 1000}, {800, 625}, {1366, 768}}) {
+    auto shown = draw_all(off, colors, out_w, out_h, out_w);
+    auto window_picture = off;
+    for (int blink = 0; blink < 4; ++blink) {
+      const auto& now = blink % 2 == 0 ? on : off;
+      const auto parts = desktop::changed_parts(window_picture.data(), now.data(), bar);
+      ASSERT_EQ(parts, std::vector<rt::Rect>{bar}) << out_w << " x " << out_h;
+      for (const rt::Rect& part : parts) {
+        desktop::draw_picture(now.data(), colors, kFormat, shown.data(), out_w, out_w, out_h, part,
+                              false);
+      }
+      window_picture = now;
+      const auto want = draw_all(now, colors, out_w, out_h, out_w);
+      int wrong = 0;
+      for (std::size_t i = 0; i < want.size(); ++i) wrong += shown[i] != want[i];
+      EXPECT_EQ(wrong, 0) << out_w << " x " << out_h << ", blink " << blink;
+    }
+  }
+}
+
 TEST(DesktopChangedParts, DrawnOverTheLastFrameGiveTheNewFrame) {
   const auto colors = test_colors();
   const auto before = shapes_picture();
