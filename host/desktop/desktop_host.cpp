@@ -71,6 +71,12 @@ void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
       break;
     default:
       keys_.add(event);
+      // The window system's own word: a new scale of the monitor (Windows), or a size it gave
+      // the window without SDL's knowing (a full screen SDL asked for and nobody made).
+      if (event.type == SDL_SYSWMEVENT) {
+        window_->handle_system_event(event.syswm.msg);
+        if (window_->take_size_change()) must_show_all_ = true;
+      }
       break;
   }
 }
@@ -92,12 +98,7 @@ std::uint64_t DesktopHost::show_when_due(std::uint64_t now_ms) {
   if (now_ms < due_ms) return due_ms;
   // Only what changed goes to the display: a blink of the cursor is a few hundred pixels, not
   // the whole window.
-  if (must_show_all_) {
-    window_->present(frame_.pixels(), nullptr);
-  } else {
-    const Rect changed{unshown_.x_px, unshown_.y_px, unshown_.w_px, unshown_.h_px};
-    window_->present(frame_.pixels(), &changed);
-  }
+  window_->present(frame_.pixels(), must_show_all_ ? nullptr : &unshown_);
   unshown_ = {};
   must_show_all_ = false;
   shown_ = true;
@@ -133,10 +134,13 @@ bool DesktopHost::pump(rt::Wait wait, rt::Input& input, int wake_after_ms) {
     now_ms = SDL_GetTicks64();
     polled_ms_ = now_ms;
     if (!input.empty() || input.close_requested()) return true;
+    // A frame whose refresh is due is shown before the wait ends for the time: the drill's next
+    // frame (the cursor blinked again) would otherwise take its place unseen, and a bar whose
+    // frames each came in that way would never be seen at all.
+    const std::uint64_t show_ms = show_when_due(now_ms);
     if (wake_ms != 0 && now_ms >= wake_ms) return false;
 
     // Sleep until the next event, or until something has to be drawn or the sound closed.
-    const std::uint64_t show_ms = show_when_due(now_ms);
     sound_.update(now_ms);
     const int timeout_ms = timeout_until(now_ms, {show_ms, wake_ms, sound_.deadline_ms()});
     SDL_Event event;

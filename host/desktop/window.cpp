@@ -1,9 +1,13 @@
 // Opening the window and showing frames in it.
 #include "host/desktop/window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/desktop/x11_errors.h"
 #include "host/desktop/x11_screen.h"
@@ -103,6 +107,12 @@ std::unique_ptr<Window> Window::open(std::string& error) {
     return nullptr;
   }
 
+#ifdef _WIN32
+  // A change of the monitor's scale, or a move to a monitor of another, reaches the window as a
+  // system message, WM_DPICHANGED.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+
   // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
   // texture: under Xvfb that starts in a third of the time with a seventh of the memory, and a
   // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
@@ -126,11 +136,12 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
   // The largest whole scale that fits the usable screen, or smaller than the picture on a small
   // screen, centred on it.
-  if (Rect usable; w->usable_area(usable)) {
-    const Rect size = window_size_to_fit(usable.w, usable.h);
-    SDL_SetWindowSize(w->window_, size.w, size.h);
-    SDL_SetWindowPosition(w->window_, usable.x + (usable.w - size.w) / 2,
-                          usable.y + (usable.h - size.h) / 2);
+  w->dpi_ = w->monitor_dpi();
+  if (rt::Rect usable; w->usable_area(usable)) {
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, 0, 0, w->dpi_);
+    SDL_SetWindowSize(w->window_, size.w_px, size.h_px);
+    SDL_SetWindowPosition(w->window_, usable.x_px + (usable.w_px - size.w_px) / 2,
+                          usable.y_px + (usable.h_px - size.h_px) / 2);
   }
   x11_watch_screen(w->window_);
   SDL_ShowWindow(w->window_);
@@ -143,6 +154,8 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   w->fit_to_screen();
   SDL_AddEventWatch(&Window::on_event, w.get());
   w->watching_ = true;
+  // From here on the watch follows the window system's word on the window's size.
+  x11_window_size(w->window_, w->real_w_, w->real_h_);
   if (SDL_GetWindowSurface(w->window_) == nullptr) {
     error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
     return nullptr;
@@ -158,7 +171,7 @@ Window::~Window() {
   SDL_Quit();
 }
 
-bool Window::usable_area(Rect& area) const {
+bool Window::usable_area(rt::Rect& area) const {
   // SDL 2.26 keeps the screen's size from its start; with one screen the X server is asked.
   if (SDL_GetNumVideoDisplays() <= 1 && x11_usable_area(window_, area)) return true;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -167,25 +180,89 @@ bool Window::usable_area(Rect& area) const {
       SDL_GetDisplayBounds(display, &bounds) != 0) {
     return false;
   }
-  area = Rect{bounds.x, bounds.y, bounds.w, bounds.h};
-  return area.w > 0 && area.h > 0;
+  area = rt::Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+  return area.w_px > 0 && area.h_px > 0;
+}
+
+int Window::monitor_dpi() const {
+#ifdef _WIN32
+  // Windows leaves the window's size to a program that states per-monitor awareness (its
+  // manifest does), and gives each monitor's scale as its dots an inch.
+  const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (float dpi = 0; SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi >= 1) {
+    return static_cast<int>(std::lround(dpi));
+  }
+#endif
+  // Elsewhere the picture's pixels are the screen's: a desktop that scales does so itself.
+  return 96;
+}
+
+void Window::handle_system_event(const SDL_SysWMmsg* message) {
+#ifdef _WIN32
+  // After SDL's own handling of the message, which keeps the window's inside as it was.
+  if (message != nullptr && message->subsystem == SDL_SYSWM_WINDOWS &&
+      message->msg.win.msg == WM_DPICHANGED) {
+    const int dpi = HIWORD(message->msg.win.wParam);
+    if (dpi != dpi_) fit_to_monitor(dpi);
+  }
+#else
+  (void)message;
+#endif
+}
+
+bool Window::screen_area(rt::Rect& area) const {
+  if (x11_screen_area(window_, area)) return true;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+    return false;
+  }
+  area = rt::Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+  return !area.empty();
 }
 
 void Window::fit_to_screen() {
-  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
-  Rect usable;
-  if (!usable_area(usable)) return;
-  Frame frame;
-  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-      0) {
-    frame = Frame{};
+  fit(false);
+}
+
+void Window::fit_to_monitor(int dpi) {
+  dpi_ = dpi;
+  fit(true);
+}
+
+void Window::fit(bool resize_for_monitor) {
+  if (full_by_hand_) {
+    rt::Rect screen;
+    if (!screen_area(screen)) return;
+    SDL_SetWindowPosition(window_, screen.x_px, screen.y_px);
+    SDL_SetWindowSize(window_, screen.w_px, screen.h_px);
+    return;
   }
-  Rect now;
-  SDL_GetWindowPosition(window_, &now.x, &now.y);
-  SDL_GetWindowSize(window_, &now.w, &now.h);
-  const Rect target = fit_on_screen(now, frame, usable);
-  if (target.w != now.w || target.h != now.h) SDL_SetWindowSize(window_, target.w, target.h);
-  if (target.x != now.x || target.y != now.y) SDL_SetWindowPosition(window_, target.x, target.y);
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  rt::Rect usable;
+  if (!usable_area(usable)) return;
+  Borders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    borders = Borders{};
+  }
+  rt::Rect now;
+  SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
+  SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
+  rt::Rect wanted = now;
+  if (resize_for_monitor) {
+    // The size the window would open at on this monitor, about the same middle.
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders.left + borders.right,
+                                             borders.top + borders.bottom, dpi_);
+    wanted = rt::Rect{now.x_px + (now.w_px - size.w_px) / 2, now.y_px + (now.h_px - size.h_px) / 2,
+                      size.w_px, size.h_px};
+  }
+  const rt::Rect target = fit_on_screen(wanted, borders, usable, dpi_);
+  if (target.w_px != now.w_px || target.h_px != now.h_px) {
+    SDL_SetWindowSize(window_, target.w_px, target.h_px);
+  }
+  if (target.x_px != now.x_px || target.y_px != now.y_px) {
+    SDL_SetWindowPosition(window_, target.x_px, target.y_px);
+  }
 }
 
 int SDLCALL Window::on_event(void* window, SDL_Event* event) {
@@ -199,6 +276,12 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
     changed = event->window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
   } else if (event->type == SDL_SYSWMEVENT) {
     changed = x11_is_screen_change(event->syswm.msg);
+    if (int w = 0, h = 0; x11_is_window_resize(event->syswm.msg, self->window_, w, h) &&
+                          (w != self->real_w_ || h != self->real_h_)) {
+      self->real_w_ = w;
+      self->real_h_ = h;
+      self->size_changed_ = true;
+    }
   }
   if (changed && !self->fitting_) {
     self->fitting_ = true;
@@ -208,30 +291,45 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
   return 0;
 }
 
-void Window::present(const std::uint8_t* picture, const Rect* changed) {
+bool Window::take_size_change() {
+  return std::exchange(size_changed_, false);
+}
+
+void Window::output_size(int sdl_w, int sdl_h, int& w, int& h) const {
+  w = real_w_ > 0 ? std::min(sdl_w, real_w_) : sdl_w;
+  h = real_h_ > 0 ? std::min(sdl_h, real_h_) : sdl_h;
+}
+
+void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
-                     surface->h != drawn_h_;
+  // SDL 2.26 takes a full screen that nobody made for made: its surface is then the screen's
+  // size in a window that kept its own. The picture goes where the window shows it.
+  int out_w = 0;
+  int out_h = 0;
+  output_size(surface->w, surface->h, out_w, out_h);
+  const bool whole =
+      changed == nullptr || surface != drawn_surface_ || out_w != drawn_w_ || out_h != drawn_h_;
   // Of a changed region, only what differs from the picture the window shows is drawn and sent
   // to the display: a new board clears the screen, yet its title and most of the black stay.
-  const std::vector<Rect> parts = whole ? std::vector<Rect>{Rect{0, 0, rt::kWidthPx, rt::kHeightPx}}
-                                        : changed_parts(shown_.data(), picture, *changed);
+  const std::vector<rt::Rect> parts =
+      whole ? std::vector<rt::Rect>{rt::Rect{0, 0, rt::kWidthPx, rt::kHeightPx}}
+            : changed_parts(shown_.data(), picture, *changed);
   if (parts.empty()) return;
   // Until this frame is in the window, the next one draws everything.
   drawn_surface_ = nullptr;
   std::vector<SDL_Rect> areas;
   areas.reserve(parts.size());
-  const auto add_area = [&](const Rect& written) {
-    if (written.w > 0 && written.h > 0)
-      areas.push_back({written.x, written.y, written.w, written.h});
+  const auto add_area = [&](const rt::Rect& written) {
+    if (written.w_px > 0 && written.h_px > 0)
+      areas.push_back({written.x_px, written.y_px, written.w_px, written.h_px});
   };
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    for (const Rect& part : parts) {
+    for (const rt::Rect& part : parts) {
       add_area(draw_picture(picture, rt::palette(), format,
-                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
-                            surface->w, surface->h, part, whole));
+                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, out_w,
+                            out_h, part, whole));
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
@@ -242,10 +340,10 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
       if (staging_ == nullptr) return;
     }
-    for (const Rect& part : parts) {
+    for (const rt::Rect& part : parts) {
       add_area(draw_picture(picture, rt::palette(), PixelFormat{},
                             static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
-                            staging_->w, staging_->h, part, whole));
+                            out_w, out_h, part, whole));
     }
     for (SDL_Rect& area : areas) SDL_BlitSurface(staging_, &area, surface, &area);
   }
@@ -254,22 +352,41 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
   if (whole) {
     shown_.assign(picture, picture + kPictureSize);
   } else {
-    for (const Rect& part : parts) {
-      for (int y = part.y; y < part.y + part.h; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * rt::kWidthPx + part.x;
-        std::memcpy(shown_.data() + at, picture + at, static_cast<std::size_t>(part.w));
+    for (const rt::Rect& part : parts) {
+      for (int y = part.y_px; y < part.y_px + part.h_px; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rt::kWidthPx + part.x_px;
+        std::memcpy(shown_.data() + at, picture + at, static_cast<std::size_t>(part.w_px));
       }
     }
   }
   drawn_surface_ = surface;
-  drawn_w_ = surface->w;
-  drawn_h_ = surface->h;
+  drawn_w_ = out_w;
+  drawn_h_ = out_h;
   if (areas.empty()) return;
   SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
 }
 
 void Window::toggle_fullscreen() {
+  if (full_by_hand_) {
+    full_by_hand_ = false;
+    SDL_SetWindowSize(window_, windowed_.w_px, windowed_.h_px);
+    SDL_SetWindowPosition(window_, windowed_.x_px, windowed_.y_px);
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full && !x11_has_fullscreen_manager(window_)) {
+    // No window manager would make the window full screen (a kiosk's bare X session): the window
+    // takes the whole screen itself, which a window nobody manages may.
+    rt::Rect screen;
+    if (!screen_area(screen)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x_px, &windowed_.y_px);
+    SDL_GetWindowSize(window_, &windowed_.w_px, &windowed_.h_px);
+    full_by_hand_ = true;
+    SDL_SetWindowPosition(window_, screen.x_px, screen.y_px);
+    SDL_SetWindowSize(window_, screen.w_px, screen.h_px);
+    SDL_RaiseWindow(window_);
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -281,22 +398,25 @@ int Window::refresh_interval_ms() const {
 }
 
 void Window::set_typing_cell(int col, int row) {
+  int sdl_w = 0;
+  int sdl_h = 0;
+  SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
   int w = 0;
   int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  const Rect place = picture_rect(w, h);
-  if (place.w == 0) return;
-  const int x0 = place.x + col * rt::kCellWidthPx * place.w / rt::kWidthPx;
-  const int y0 = place.y + row * rt::kCellHeightPx * place.h / rt::kHeightPx;
-  const int x1 = place.x + (col + 1) * rt::kCellWidthPx * place.w / rt::kWidthPx;
-  const int y1 = place.y + (row + 1) * rt::kCellHeightPx * place.h / rt::kHeightPx;
+  output_size(sdl_w, sdl_h, w, h);
+  const rt::Rect place = picture_rect(w, h);
+  if (place.w_px == 0) return;
+  const int x0 = place.x_px + col * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
+  const int y0 = place.y_px + row * rt::kCellHeightPx * place.h_px / rt::kHeightPx;
+  const int x1 = place.x_px + (col + 1) * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
+  const int y1 = place.y_px + (row + 1) * rt::kCellHeightPx * place.h_px / rt::kHeightPx;
   SDL_Rect cell{x0, y0, x1 - x0, y1 - y0};
   SDL_SetTextInputRect(&cell);
 }
 
 void Window::show_error(std::string_view text_utf8) {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-    SDL_SetWindowFullscreen(window_, 0);
+  if (full_by_hand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    toggle_fullscreen();
   }
   const std::string text(text_utf8);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), window_);

@@ -1,18 +1,16 @@
 # Tests of the desktop program: its parts on made-up events, and the real window driven under a
 # virtual X display. Included from host/desktop/CMakeLists.txt.
 include(${CMAKE_CURRENT_LIST_DIR}/unit_tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/window_scenarios.cmake)
 
 # The program on the drill that faults at its menu, so that the fault box can be seen and
 # dismissed; never installed.
 add_desktop_program(factor-drill-faulting drill_faulting)
 get_target_property(fault_line drill_faulting FAULT_LINE)
 
-# The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
-set(window_scenarios
-    menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
-    close_at_count beep beep_without_sound fault no_display fullscreen_1366
-    small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
-    legacy_title options set_and_sheet audio_vanishes)
+# The window tests: one CTest test a scenario of tests/desktop/window_test.sh, as the script lists
+# them; a change to the script configures again.
+window_test_scenarios(${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh window_scenarios)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
@@ -23,8 +21,10 @@ foreach(scenario IN LISTS window_scenarios)
     ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/desktop/lsan.supp:print_suppressions=0")
 endforeach()
-# Each of these watches the waiting program for 10 s at two waits, up to three times each.
+# The idle tests watch the waiting program for 10 s at two waits, up to three times each; the
+# count prompt is watched over six starts.
 set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
+                     desktop_window_count_prompt_starts
                      PROPERTIES TIMEOUT 150)
 
 # The worksheet as a file: full disks, size limits, links, FIFOs, standard output, control
