@@ -5,6 +5,7 @@
 import {makeAudio} from './audio.js';
 import {makeBoot} from './boot.js';
 import {makeBridge} from './bridge.js';
+import {makeCaption} from './caption.js';
 import {makeFit} from './fit.js';
 import {makeInput} from './input.js';
 import {makeLoading} from './loading.js';
@@ -33,6 +34,8 @@ const input = makeInput({
   arrived: () => screen.keyArrived(),
 });
 const mirror = makeMirror();
-bridge = makeBridge({audio, boot, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools});
+const caption = makeCaption();
+bridge = makeBridge(
+    {audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools});
 window.Page = bridge;
 boot.start(sharedSet.refused());
