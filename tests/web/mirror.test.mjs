@@ -64,7 +64,7 @@ describe('the screen in words', () => {
       const names = (role) => nodes.filter((n) => n.role?.value === role && !n.ignored)
                                   .map((n) => n.name?.value);
       assert.ok(names('image').includes('練習の画面'), JSON.stringify(names('image')));
-      for (const name of ['1', '2', '3', '4', '音を消す', 'Help in English']) {
+      for (const name of ['1', '2', '3', '4', '音を消す', '使い方 / Help']) {
         assert.ok(names('button').includes(name), `button ${name}`);
       }
       for (let i = 0; i < keys.length; ++i) {

@@ -1,7 +1,7 @@
 // The screen's words, large, where the screen is too small to read them: on a phone the screen's
 // 16-pixel rows of text come out 8 CSS px tall, so the page also shows, under the screen, the
 // lines of the current prompt (the menu, the count's prompt and what is typed, the hint, the
-// answer banner with the pair, the end prompt) at 18 CSS px. They are the mirror's lines
+// answer banner with the pair, the end prompt) at 16 CSS px. They are the mirror's lines
 // (mirror.js) that came with the prompt: those that were not on the screen before the prompt's
 // first wait. Screen readers have the mirror itself, so the caption is hidden from them.
 
