@@ -2,6 +2,9 @@
 // exercises and the end prompt.
 #include "drill/drill.h"
 
+#include <array>
+#include <iterator>
+
 #include "drill/texts.h"
 
 namespace drill {
@@ -16,8 +19,13 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}};
 
-// The keys that mean something at the menu and at the end prompt, for hosts with buttons.
-constexpr rt::KeyChoice kMenuKeys[] = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+// The keys that mean something at the menu, the levels' own, and at the end prompt, for hosts
+// with buttons.
+constexpr auto kMenuKeys = [] {
+  std::array<rt::KeyChoice, std::size(kLevels)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {kLevels[i].key, ""};
+  return keys;
+}();
 constexpr rt::KeyChoice kEndKeys[] = {{"1", "終了"}, {"9", "メニュー"}};
 
 }  // namespace
