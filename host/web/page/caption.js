@@ -13,8 +13,9 @@ export function makeCaption() {
   let previous = [];
   // The lines on the screen before the current prompt began.
   let before = new Set();
-  // The tallest the caption has been, in CSS px: it keeps that room, so that the screen above it
-  // does not move from one wait to the next.
+  // The tallest the caption has been, in CSS px: it keeps that room (at least the menu's, from
+  // the first paint: page.css), so that the screen above it does not move from one wait to the
+  // next.
   let tallestPx = 0;
 
   function render() {
@@ -24,7 +25,6 @@ export function makeCaption() {
       p.textContent = line;
       return p;
     }));
-    caption.hidden = lines.length === 0 && tallestPx === 0;
     const heightPx = caption.scrollHeight;
     if (heightPx > tallestPx) {
       tallestPx = heightPx;
