@@ -15,15 +15,19 @@ import {makeScreen} from './screen.js';
 import {makeSharedSet} from './set.js';
 import {makeTally} from './tally.js';
 import {makeTools} from './tools.js';
+import {makeView} from './view.js';
 
 let bridge = null;
-const fit = makeFit();
 const loading = makeLoading();
 const tools = makeTools();
+const view = makeView();
 const sharedSet = makeSharedSet();
 const pad = makePad();
 // (Before the input: the tally's listeners hear a press before the pad gives its key.)
 const tally = makeTally(pad);
+// Once every part that adds to the page's layout is there, so that the screen's first size is
+// its size: a later change waits for an animation frame, which a hidden window may never get.
+const fit = makeFit();
 const boot = makeBoot(loading, () => bridge.stop());
 const audio = makeAudio(tools.muted);
 const screen = makeScreen(fit);
@@ -32,10 +36,12 @@ const input = makeInput({
   ended: () => bridge.ended(),
   gesture: () => audio.unlock(),
   arrived: () => screen.keyArrived(),
+  keyed: () => view.keyed(),
+  pointed: (event) => view.pointed(event),
 });
 const mirror = makeMirror();
 const caption = makeCaption();
 bridge = makeBridge(
-    {audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools});
+    {audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools, view});
 window.Page = bridge;
 boot.start(sharedSet.refused());
