@@ -6,8 +6,9 @@
 // itself as a file: the same bytes as factor-drill --sheet writes. Digits may be typed full-width
 // ("２０"). Bad values are refused with a message that says which and why, quoting at most 24
 // characters of them; no sheet is shown for them.
+import {parse, refusal} from './page/set.js';
+
 (() => {
-  'use strict';
 
   const kMostExercises = 40;
   const kQuotedChars = 24;
@@ -78,8 +79,8 @@
         level: Number(level),
       };
     }
-    const set = SharedSet.parse(halfWidth(given.set));
-    if (set === null) return {problem: SharedSet.refusal(given.set)};
+    const set = parse(halfWidth(given.set));
+    if (set === null) return {problem: refusal(given.set)};
     if (!kForms.includes(given.form)) {
       return {
         problem:

@@ -1,11 +1,13 @@
 // What the page offers at each wait in Debian's Chromium: exactly the buttons of the keys that
 // mean something there, as the replay tool reports them, labelled with what they do; digits by
 // their place on the keyboard whatever its layout or Num Lock; the sound switch remembered on the
-// device; and the English legend, closed until asked for.
+// device; and the legend, Japanese then English, closed until asked for.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, withSite} from './lib.mjs';
+import {
+  launch, replayWaits, siteDir, visibleButtons, waitForScreen, waitForWait, withSite,
+} from './lib.mjs';
 
 const kKeypad = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', '←', '決定'];
 
@@ -45,7 +47,7 @@ describe('the pad and the keys', () => {
       const {page} = site;
       for (let i = 0; i < waits.length; ++i) {
         await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
-        await page.waitForSelector(`#pad[data-wait="${waits[i].mode}"]`);
+        await waitForWait(page, waits[i].mode);
         const buttons = await visibleButtons(page);
         seen.push(buttons);
         assert.deepEqual(buttons, expectedButtons(waits[i], i === kContinuePrompt), `wait ${i + 1}`);
@@ -145,29 +147,33 @@ describe('the page\'s own controls', () => {
       assert.equal(await page.evaluate(() => window.tonesStarted), 0);
       // Opened again on the same device, the switch is still off; clicked, the beep is back.
       await page.reload();
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       assert.equal(await mute.getAttribute('aria-pressed'), 'true');
       await mute.click();
       assert.equal(await page.evaluate(() => localStorage.getItem('factor-drill.muted')), '0');
     });
   });
 
-  test('the English legend is closed until "?" opens it', async () => {
+  test('the legend is closed until "?" opens it', async () => {
     await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       const legend = page.locator('#legend');
       assert.equal(await legend.isVisible(), false);
-      const button = page.getByRole('button', {name: 'Help in English'});
+      const button = page.getByRole('button', {name: '使い方 / Help'});
       assert.equal(await button.textContent(), '?');
       assert.equal(await button.getAttribute('aria-expanded'), 'false');
       await button.click();
       assert.ok(await legend.isVisible());
       assert.equal(await button.getAttribute('aria-expanded'), 'true');
       const text = await legend.textContent();
-      for (const words of ['たして', 'sum', 'かけて', 'product', '終了', 'メニュー']) {
+      for (const words of ['たして', 'sum', 'かけて', 'product', '終了', 'メニュー', '○ / ×']) {
         assert.ok(text.includes(words), words);
       }
+      // Japanese first, English below it.
+      assert.equal(await legend.getByRole('heading').first().textContent(), '使い方');
+      assert.ok(text.indexOf('２つの数をたすと') < text.indexOf('How to use'), text);
+      assert.equal(await legend.locator('[lang="en"]').count() > 0, true);
       // Escape closes it and gives the focus back to "?"; the menu is still waiting.
       await page.keyboard.press('Escape');
       assert.equal(await legend.isVisible(), false);

@@ -11,29 +11,30 @@
 // number in the address (text, negative, too large, empty) is refused with a message that says
 // why, and the drill does not start: it never runs with another set in its place. The worksheet
 // page (sheet.js) reads set numbers with the same rules.
-var SharedSet = (() => {
-  'use strict';
 
-  const kLastSet = 86399;
-  // A refused value is quoted in the message up to this many characters.
-  const kQuotedChars = 24;
+const kLastSet = 86399;
+// A refused value is quoted in the message up to this many characters.
+const kQuotedChars = 24;
 
-  // The set number that `text` names, or null: ASCII digits only, 0 to 86399 ("007" is 7).
-  // "12a", "-1", "+5", "86400", "1.5", "１２" and "" are not set numbers.
-  function parse(text) {
-    if (!/^[0-9]{1,5}$/.test(text)) return null;
-    const value = Number(text);
-    return value <= kLastSet ? value : null;
-  }
+// The set number that `text` names, or null: ASCII digits only, 0 to 86399 ("007" is 7).
+// "12a", "-1", "+5", "86400", "1.5", "１２" and "" are not set numbers.
+export function parse(text) {
+  if (!/^[0-9]{1,5}$/.test(text)) return null;
+  const value = Number(text);
+  return value <= kLastSet ? value : null;
+}
 
-  // Why `text` is not a set number, in the learner's words.
-  function refusal(text) {
-    const chars = Array.from(text);
-    const quoted = chars.length > kQuotedChars ? `${chars.slice(0, kQuotedChars).join('')}…` : text;
-    const what = text === '' ? 'セット番号が空です。' : `セット番号「${quoted}」は使えません。`;
-    return `${what}\nセット番号は 0 から 86399 までの整数を半角数字で書きます。`;
-  }
+// Why `text` is not a set number, in the learner's words.
+export function refusal(text) {
+  const chars = Array.from(text);
+  const quoted = chars.length > kQuotedChars ? `${chars.slice(0, kQuotedChars).join('')}…` : text;
+  const what = text === '' ? 'セット番号が空です。' : `セット番号「${quoted}」は使えません。`;
+  return `${what}\nセット番号は 0 から 86399 までの整数を半角数字で書きます。`;
+}
 
+// The class's set on the drill's page: the bar beside the screen, or the refusal in place of the
+// drill, and the clock that the drill reads.
+export function makeSharedSet() {
   // The set that the address asks for: {set: N}, {problem: message}, or {} when it asks for none.
   function fromAddress(search) {
     const values = new URLSearchParams(search).getAll('set');
@@ -74,8 +75,8 @@ var SharedSet = (() => {
     copyButton.id = 'set-copy';
     // Reached by pointer only, as the pad's buttons: the keys go to the drill.
     copyButton.tabIndex = -1;
-    copyButton.textContent = '住所をコピー';
-    copyButton.title = 'このセットの住所をコピーします。同じ住所を開くと同じ問題が出ます。';
+    copyButton.textContent = 'リンクをコピー';
+    copyButton.title = 'このセットのリンクをコピーします。同じリンクを開くと同じ問題が出ます。';
     copyButton.addEventListener('click', copyAddress);
     sheetLink = document.createElement('a');
     sheetLink.id = 'set-sheet';
@@ -86,9 +87,10 @@ var SharedSet = (() => {
     copied.id = 'set-address';
     copied.readOnly = true;
     copied.hidden = true;
-    copied.setAttribute('aria-label', 'このセットの住所');
+    copied.setAttribute('aria-label', 'このセットのリンク');
     bar.append(label, copyButton, sheetLink, copied);
-    document.body.append(bar);
+    // First on the page, as it is seen first (top left): a screen reader reads it before the screen.
+    document.body.prepend(bar);
     show();
   }
 
@@ -99,8 +101,10 @@ var SharedSet = (() => {
   function show() {
     const known = current !== null;
     label.textContent = known ? `セット ${current}` : '';
-    label.title = asked.set !== undefined ? '住所で決めたセット' : '時計で決まったセット';
-    copyButton.hidden = !known;
+    label.title = asked.set !== undefined ? 'リンクで決めたセット' : '時計で決まったセット';
+    // (Kept in the layout while there is nothing to copy, so that the bar has its size from the
+    // first paint and nothing moves when the set is known.)
+    copyButton.classList.toggle('unknown', !known);
     const sheetQuery = new URLSearchParams();
     if (round !== null) sheetQuery.set('level', String(round.level));
     if (round !== null) sheetQuery.set('count', String(round.count));
@@ -119,7 +123,7 @@ var SharedSet = (() => {
       copied.hidden = true;
       copyButton.textContent = 'コピーしました';
       setTimeout(() => {
-        copyButton.textContent = '住所をコピー';
+        copyButton.textContent = 'リンクをコピー';
       }, 2000);
     } catch (e) {
       copied.value = address;
@@ -154,8 +158,6 @@ var SharedSet = (() => {
   }
 
   return {
-    parse,
-    refusal,
     // True when the address's set was refused: the drill is not to start.
     refused() { return asked.problem !== undefined; },
     // The level chosen and the count typed for the round whose first exercise has come (a count
@@ -174,4 +176,4 @@ var SharedSet = (() => {
       return current;
     },
   };
-})();
+}

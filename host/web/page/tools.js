@@ -1,35 +1,17 @@
 // The page's own controls beside the drill: the sound switch, remembered on the device where the
-// browser lets the page store it, and the English legend behind "?", closed at first. Their keys
-// stay theirs (data-own-keys): Space on the switch does not go to the drill.
-// A static script, run before boot.js and the program.
+// browser lets the page store it, and the legend behind "?" (Japanese, then English), closed at
+// first. Their keys stay theirs (data-own-keys): Space on the switch does not go to the drill.
+import {remember, remembered} from './storage.js';
 
-var Tools = (() => {
-  'use strict';
-
+// Runs the switch and the legend; the result says whether the beep is off.
+export function makeTools() {
   const kMutedKey = 'factor-drill.muted';
   const muteButton = document.getElementById('mute');
   const legendButton = document.getElementById('legend-button');
   const legend = document.getElementById('legend');
   const closeButton = document.getElementById('legend-close');
 
-  // Storage may be missing or refuse (private modes, blocked cookies, a sandboxed frame): the
-  // switch then lasts as long as the page.
-  function stored() {
-    try {
-      return window.localStorage.getItem(kMutedKey) === '1';
-    } catch (e) {
-      return false;
-    }
-  }
-  function store(value) {
-    try {
-      window.localStorage.setItem(kMutedKey, value ? '1' : '0');
-    } catch (e) {
-      // Kept for this page only.
-    }
-  }
-
-  let muted = stored();
+  let muted = remembered(kMutedKey);
   function showMuted() {
     // The name stays "音を消す" (mute); aria-pressed says whether it is on.
     muteButton.setAttribute('aria-pressed', String(muted));
@@ -37,7 +19,7 @@ var Tools = (() => {
   }
   muteButton.addEventListener('click', (event) => {
     muted = !muted;
-    store(muted);
+    remember(kMutedKey, muted);
     showMuted();
     // Clicked or tapped, the switch gives the keyboard back to the drill, so that the Enter that
     // goes on next does not press the switch again; reached by keyboard, it keeps the focus.
@@ -67,4 +49,4 @@ var Tools = (() => {
     // True while the learner has switched the beep off.
     muted() { return muted; },
   };
-})();
+}

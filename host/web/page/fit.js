@@ -3,11 +3,10 @@
 // is measured on #frame, whose size the canvas cannot change (page.css), so nothing the canvas
 // does widens the page. Browser zoom never shrinks the screen in device pixels: zoomed in, the
 // screen keeps the size it had at 100 % and the page scrolls to the larger buttons.
-// A static script, run before boot.js and the program, so the box is right from the first paint.
+// Made as the page's script starts, before the program, so the box is right from the first paint.
 
-var Fit = (() => {
-  'use strict';
-
+// Sizes the screen now and at every change of its room; the result repaints the sharp copy.
+export function makeFit() {
   const kScreenWidthPx = 640;
   const kScreenHeightPx = 500;
   // A whole scale is taken when it keeps at least this share of the fractional one: at 1.9
@@ -18,10 +17,17 @@ var Fit = (() => {
   // Smaller factors are a window's borders and side panels, not zoom: a page zoomed to 110 % is
   // left to the ordinary fit, which costs it little.
   const kLeastZoom = 1.2;
+  // The screen's rows of text are 16 of its pixels tall; below 12 CSS px they are too small to
+  // read, and the caption under the screen shows the words (caption.js, body.small-text).
+  const kTextRowPx = 16;
+  const kLeastTextRowCssPx = 12;
+  // The caption's margin above it, in CSS px (page.css).
+  const kCaptionMarginPx = 8;
 
   const canvas = document.getElementById('screen');
   const frame = document.getElementById('frame');
   const pad = document.getElementById('pad');
+  const caption = document.getElementById('caption');
   const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
   // The picture at the next whole scale, which the browser reduces smoothly to the fractional
   // size: nearest neighbour alone would make some strokes a device pixel thicker than others.
@@ -32,6 +38,10 @@ var Fit = (() => {
   // (Made at its first use, after the program's first frame.)
   let sharpContext = null;
   let fractional = false;
+  // Whether the page is zoomed in (body.zoomed), and whether the screen's text is too small to
+  // read, so that the caption shows (body.small-text): kept here, shown by the classes.
+  let zoomed = false;
+  let small = false;
   let repaintPending = false;
   // Until the program puts its first frame, the canvas is as black as the page behind the copy:
   // there is nothing to copy (copying it cost a fresh page 5 ms, the 2D canvases' first use).
@@ -67,6 +77,7 @@ var Fit = (() => {
   function room(z) {
     const marginPx = 16;
     if (z === 1 || besideQuery.matches) {
+      zoomed = false;
       document.body.classList.remove('zoomed');
       frame.style.removeProperty('height');
       return {widthPx: frame.clientWidth, heightPx: frame.clientHeight};
@@ -77,12 +88,30 @@ var Fit = (() => {
     const otherHeightPx = frame.offsetTop - marginPx / 2 + pad.offsetHeight + marginPx;
     const widthPx = viewWidthPx - marginPx;
     const heightPx = Math.max(viewHeightPx - otherHeightPx / z, viewHeightPx - otherHeightPx);
+    zoomed = true;
     document.body.classList.add('zoomed');
     return {widthPx, heightPx};
   }
 
   function fit() {
-    const space = room(zoom());
+    const z = zoom();
+    let space = room(z);
+    // Whether the text is too small is judged on the room the screen would have without the
+    // caption, so that showing the caption cannot take back the reason for it, and as large as
+    // the browser's zoom shows it. A phone held sideways keeps the whole height for the screen,
+    // whose rows are 11 or 12 CSS px there: it has no caption.
+    const captionPx = small ?
+        caption.offsetHeight + kCaptionMarginPx : 0;
+    const roomScale =
+        Math.min(space.widthPx / kScreenWidthPx, (space.heightPx + captionPx) / kScreenHeightPx);
+    const tooSmall = !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx;
+    if (tooSmall !== small) {
+      // The caption comes or goes: the screen is sized at once for the room it leaves, before
+      // the first paint at the start.
+      small = tooSmall;
+      document.body.classList.toggle('small-text', small);
+      space = room(z);
+    }
     let scale = Math.max(0.01, Math.min(space.widthPx / kScreenWidthPx, space.heightPx / kScreenHeightPx));
     const ratio = window.devicePixelRatio || 1;
     const deviceScale = scale * ratio;
@@ -93,7 +122,7 @@ var Fit = (() => {
     const heightPx = kScreenHeightPx * scale;
     canvas.style.width = `${widthPx}px`;
     canvas.style.height = `${heightPx}px`;
-    if (document.body.classList.contains('zoomed')) frame.style.height = `${heightPx}px`;
+    if (zoomed) frame.style.height = `${heightPx}px`;
     document.body.classList.toggle('fractional', fractional);
     if (fractional) {
       const factor = Math.max(1, Math.ceil(deviceScale));
@@ -115,6 +144,7 @@ var Fit = (() => {
     const observer = new ResizeObserver(() => requestAnimationFrame(fit));
     observer.observe(frame);
     observer.observe(pad);
+    observer.observe(caption);
   }
   window.addEventListener('resize', fit);
   fit();
@@ -128,4 +158,4 @@ var Fit = (() => {
       requestAnimationFrame(repaintNow);
     },
   };
-})();
+}
