@@ -34,17 +34,17 @@ icons=$(echo "$rc" | sed -n '/RT_GROUP_ICON/,/^END/p' | grep -o '"\\[0-9]*\\[0-9
 product='L"\\x56e0\\x6570\\x5206\\x89e3\\x306e\\x7df4\\x7fd2"'  # 因数分解の練習
 [ "$(echo "$rc" | grep -c "VALUE \"ProductName\", $product")" = 2 ] ||
   fail "the product name is not 因数分解の練習 in both languages"
-echo "$rc" | grep -q 'VALUE "Translation", 0x411, 1200, 0x409, 1200' ||
+grep -q 'VALUE "Translation", 0x411, 1200, 0x409, 1200' <<<"$rc" ||
   fail "the version information is not in Japanese and English"
-echo "$rc" | grep -q 'VALUE "FileVersion", "[0-9]*\.[0-9]*\.[0-9]*"' || fail "no file version"
-echo "$rc" | grep -q 'VALUE "LegalCopyright", "GNU General Public License' || fail "no licence"
+grep -q 'VALUE "FileVersion", "[0-9]*\.[0-9]*\.[0-9]*"' <<<"$rc" || fail "no file version"
+grep -q 'VALUE "LegalCopyright", "GNU General Public License' <<<"$rc" || fail "no licence"
 manifest=$(echo "$rc" | sed -n '/RT_MANIFEST/,/^END/p')
 for want in '<dpiAwareness xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">PerMonitorV2' \
             '>true/pm</dpiAware>' '<activeCodePage' '>UTF-8</activeCodePage>' \
             'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
             'requestedExecutionLevel level=""asInvoker""'; do
-  echo "$manifest" | grep -qF "$want" || fail "the manifest lacks $want"
+  grep -qF "$want" <<<"$manifest" || fail "the manifest lacks $want"
 done
 replay_rc=$("$windres" -i "$replay" -O rc) || fail "cannot read the resources of the replay tool"
-echo "$replay_rc" | grep -q 'RT_MANIFEST' || fail "the replay tool has no manifest"
+grep -q 'RT_MANIFEST' <<<"$replay_rc" || fail "the replay tool has no manifest"
 echo "ok: windows resources"
