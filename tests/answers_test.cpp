@@ -8,6 +8,7 @@
 #include "host/answers/entry.h"
 #include "host/answers/mark.h"
 #include "host/answers/round.h"
+#include "host/answers/session.h"
 
 namespace {
 
@@ -232,6 +233,57 @@ TEST(Round, NamesLevelsTimesAndProgress) {
       {252, "4分12秒"}, {3605, "1時間0分5秒"}, {-3, "0秒"}};
   for (const auto& [seconds, text] : durations) EXPECT_EQ(answers::duration_text(seconds), text);
   EXPECT_EQ(answers::progress_text(3, 10), "3／10");
+}
+
+// A round of two through the session: keys go to the entry only at the hint line, each
+// submission is marked once, and the end prompt finishes the round once.
+TEST(Session, PlaysARoundAroundTheDrill) {
+  using answers::Prompt;
+  answers::Session session;
+  session.use_set(17);
+  const answers::LocalTime now{2027, 1, 5, 10, 32, 0};
+  const answers::Exercise first{1, 2, 1, " 5", " 6", {2, 3}, {" 2", " 3"}};
+  const answers::Exercise second{2, 2, 1, "-3", " 2", {-1, -2}, {"-1", "-2"}};
+  session.prompt_stated(Prompt::menu, 0);
+  EXPECT_EQ(session.key("1"), Step::ignored);
+  session.prompt_stated(Prompt::count, 1);
+  session.exercise_stated(first, now, 10);
+  session.prompt_stated(Prompt::hint, 10);
+  EXPECT_TRUE(session.taking_answer());
+  EXPECT_EQ(session.key("3"), Step::edited);
+  EXPECT_EQ(session.text("，２"), Step::edited);
+  EXPECT_EQ(session.entry().numbers()[1], "2");
+  EXPECT_EQ(session.key("\r"), Step::submitted);
+  EXPECT_FALSE(session.taking_answer());
+  ASSERT_TRUE(session.marked());
+  EXPECT_EQ(session.marked()->mark, Mark::right);
+  EXPECT_EQ(session.key("\r"), Step::ignored);
+  session.prompt_stated(Prompt::next, 12);
+  EXPECT_EQ(session.key("4"), Step::ignored);
+  session.exercise_stated(second, now, 14);
+  EXPECT_FALSE(session.marked());
+  session.prompt_stated(Prompt::hint, 14);
+  EXPECT_EQ(session.key("\r"), Step::submitted);
+  EXPECT_EQ(session.marked()->mark, Mark::wrong);
+  EXPECT_TRUE(session.marked()->answer.gave_up);
+  EXPECT_EQ(session.round().done(), 2);
+  EXPECT_FALSE(session.has_new_finished());
+  session.prompt_stated(Prompt::next, 15);
+  session.prompt_stated(Prompt::end, 40.5);
+  ASSERT_TRUE(session.has_new_finished());
+  session.take_finished();
+  EXPECT_FALSE(session.has_new_finished());
+  const answers::RoundRecord& r = *session.finished();
+  EXPECT_EQ(answers::result_line(r),
+            "因数分解の練習 1．基礎 セット 17 2問 ○1 ×1 2027-01-05 10:32 30秒");
+  ASSERT_EQ(r.missed.size(), 1u);
+  EXPECT_EQ(r.missed[0].place, 2);
+  // "9" back to the menu and a new round: the last one's summary goes when the new one begins.
+  session.prompt_stated(Prompt::menu, 41);
+  EXPECT_TRUE(session.finished());
+  session.exercise_stated(first, now, 50);
+  EXPECT_FALSE(session.finished());
+  EXPECT_EQ(session.round().done(), 0);
 }
 
 }  // namespace
