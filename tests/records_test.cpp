@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/answers/record_page.h"
+
 namespace {
 
 using answers::RoundRecord;
@@ -151,5 +153,52 @@ TEST(Records, LivesInTheUsersDataFolder) {
   }
 }
 #endif
+
+// How often `part` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The page's figures are the rounds': a row each, newest first, its marks and missed exercises,
+// and a point of the chart for each round with marks, on its level's line.
+TEST(RecordPage, ShowsTheRoundsInATableAndAChart) {
+  std::vector<RoundRecord> rounds = two_rounds();
+  RoundRecord none;
+  none.started = {2027, 1, 7, 9, 0, 0};
+  none.level = 1;
+  none.count = 4;
+  rounds.push_back(none);
+  const std::string page = answers::record_page(rounds);
+  EXPECT_EQ(occurrences(page, "<tr><td>"), 3u);
+  const std::size_t newest = page.find("<tr><td>2027-01-07 09:00");
+  const std::size_t oldest = page.find("<tr><td>2027-01-05 10:32");
+  ASSERT_NE(newest, std::string::npos);
+  EXPECT_LT(newest, oldest);
+  EXPECT_NE(page.find("<td>3．小数</td><td class=\"n\">4321</td><td class=\"n\">10</td>"
+                      "<td class=\"n\">8</td><td class=\"n\">2</td><td class=\"n\">4分12秒</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("4．たして -0.6、かけて 0.09：-0.3 と -0.3（答え -0.3 と 0.3）"),
+            std::string::npos);
+  EXPECT_NE(page.find("9．たして 1.8、かけて 0.81：0.9 と 0.9（わからない）"), std::string::npos);
+  // Level 3's round at 80 % (y = 10 + 0.2 * 166), level 1's at 100 %; the round without marks
+  // has no point.
+  EXPECT_EQ(occurrences(page, "<circle"), 2u);
+  EXPECT_EQ(occurrences(page, "<polyline"), 2u);
+  EXPECT_NE(page.find("<title>3．小数</title><polyline fill=\"none\" points=\"44.0,43.2\"/>"),
+            std::string::npos);
+  EXPECT_EQ(answers::right_share(rounds[0]), 0.8);
+  EXPECT_EQ(answers::right_share(none), std::nullopt);
+}
+
+TEST(RecordPage, SaysWhenThereAreNoRoundsAndShowsOnlyTheNewest) {
+  EXPECT_NE(answers::record_page({}).find("まだ記録はありません。"), std::string::npos);
+  std::vector<RoundRecord> many(answers::kRoundsShown + 3);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i].count = static_cast<int>(i + 1);
+  const std::string page = answers::record_page(many);
+  EXPECT_EQ(occurrences(page, "<tr><td>"), answers::kRoundsShown);
+  EXPECT_NE(page.find("53 回（新しい 50 回を表示）"), std::string::npos);
+}
 
 }  // namespace
