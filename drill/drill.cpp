@@ -135,6 +135,7 @@ void Drill::menu() {
   locate(20, 14);
   print(t.menu_prompt, 0);
   rt_.offer_keys({false, kMenuKeys});
+  rt_.state_prompt(rt::Prompt::menu);
   for (;;) {
     key_wait(v_.II, kLineMenuKeyWait);
     for (int i = 0; i < 4; ++i) {
@@ -164,6 +165,7 @@ void Drill::count_prompt() {
   rt_.PbSetVar5(v_.A, t.count_prompt);
   stmt(240);
   symbol(v_.A, 120.0f, 150.0f, 2, 3);
+  rt_.state_prompt(rt::Prompt::count);
   do {
     stmt(250);
     locate(20, 15);
@@ -210,6 +212,7 @@ void Drill::end_prompt() {
   locate(5, 23);
   print(t.end_prompt, 2);
   rt_.offer_keys({false, kEndKeys});
+  rt_.state_prompt(rt::Prompt::end);
   for (;;) {
     key_wait(v_.D, kLineEndKeyWait);
     stmt(400);

@@ -76,6 +76,7 @@ class Drill {
   // One exercise: the problem generator and the number board.
   void exercise();
   void generate();
+  void state_exercise();
   void draw_board_question();
   void draw_board_answer();
   void draw_number(const float& value, const std::string& text, float x_px, float y_px, int color,

@@ -53,6 +53,7 @@ void Drill::ShowHint() {
   locate(26, 13);
   print(t.hint_request, 2);
   rt_.offer_keys({});
+  rt_.state_prompt(rt::Prompt::hint);
   key_wait(v_.X, kLineHintKeyWait);
   stmt(2150);
   color(6);
@@ -74,6 +75,7 @@ void Drill::WaitForKey() {
   locate(3, 23);
   print(t.continue_prompt, 2);
   rt_.offer_keys({});
+  rt_.state_prompt(rt::Prompt::next);
   key_wait(v_.X, kLineContinueKeyWait);
   stmt(3030);
   locate(3, 23);

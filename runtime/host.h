@@ -18,6 +18,52 @@ enum class Wait {
   line,  // the line input waits for typing: block until the next event
 };
 
+// Which of the drill's prompts its next waits belong to, as the drill states it before them.
+enum class Prompt {
+  none,   // nothing stated yet
+  menu,   // the level menu: "1" to "4"
+  count,  // the count of exercises, typed as a line
+  hint,   // an exercise's hint line: a key shows the answer
+  next,   // the continue prompt under the answer: a key goes on
+  end,    // the end prompt: "1" ends, "9" goes back to the menu
+};
+
+// The prompt's name as hosts write it ("menu", "count", "hint", "continue", "end"; "" for none).
+constexpr std::string_view prompt_name(Prompt prompt) {
+  switch (prompt) {
+    case Prompt::menu:
+      return "menu";
+    case Prompt::count:
+      return "count";
+    case Prompt::hint:
+      return "hint";
+    case Prompt::next:
+      return "continue";
+    case Prompt::end:
+      return "end";
+    case Prompt::none:
+      break;
+  }
+  return "";
+}
+
+// One exercise as the drill draws it, stated before its board is shown. Its texts are the numbers
+// as the board shows them, leading zero completed ("-0.6", "0.09", "12"), ASCII, valid only
+// during the call that states them.
+struct ExerciseStatement {
+  double place = 0;  // the exercise's place in its round, from 1
+  double count = 0;  // the round's number of exercises
+  int level = 0;     // the level chosen at the menu, 1 to 4
+  float p = 0;       // the sum shown
+  float q = 0;       // the product shown
+  float a1 = 0;      // the answer's first number
+  float a2 = 0;      // the answer's second number
+  std::string_view p_text;
+  std::string_view q_text;
+  std::string_view a1_text;
+  std::string_view a2_text;
+};
+
 // A platform under the runtime. The runtime composes the learner's picture itself and hands it
 // over finished through present(); every hand-over of control, and so every wait, comes through
 // pump(): a desktop host sleeps there, a browser host yields there, a headless host feeds keys.
@@ -39,6 +85,14 @@ class Host {
   // The keys that mean something at the drill's next key waits, stated before them, for a host
   // that offers buttons for them; its texts last as long as the program. Other hosts ignore it.
   virtual void offer_keys(const KeyOffer& offer) { static_cast<void>(offer); }
+
+  // The prompt that the drill's next waits belong to, stated before them, for a host that shows
+  // something beside one prompt (the self-check marks, the tally). Other hosts ignore it.
+  virtual void state_prompt(Prompt prompt) { static_cast<void>(prompt); }
+
+  // The exercise whose board the drill is about to draw, for a host that needs its numbers (a
+  // worksheet, an answer typed in). Other hosts ignore it.
+  virtual void state_exercise(const ExerciseStatement& exercise) { static_cast<void>(exercise); }
 
   // Sounds a short beep, or nothing where there is no sound.
   virtual void beep() = 0;

@@ -125,6 +125,10 @@ class Runtime {
   // States which keys mean something at the next key waits, for hosts that offer buttons for
   // them; changes nothing that the drill does or shows. Until the first, any key.
   void offer_keys(const KeyOffer& offer) { host_.offer_keys(offer); }
+  // States which prompt the next waits belong to, and the exercise about to be shown; change
+  // nothing that the drill does or shows.
+  void state_prompt(Prompt prompt) { host_.state_prompt(prompt); }
+  void state_exercise(const ExerciseStatement& exercise) { host_.state_exercise(exercise); }
 
   // --- Faults ---
   // Reports a fault with the module name and the last statement number, then ends the program

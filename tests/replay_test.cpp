@@ -129,6 +129,28 @@ TEST(ReplayTest, FinalKeysAndUsage) {
   }
 }
 
+// Every wait names the prompt it belongs to, --final's last one too, right after its beeps.
+TEST(ReplayTest, EveryWaitNamesItsPrompt) {
+  const std::string keys = " --clock 100 5 1 0 {Enter} 1 {Enter} x x 7 9";
+  const Replayed r = replay(keys);
+  ASSERT_EQ(r.status, 3);
+  const std::vector<std::string> expected = {"menu", "menu",     "count", "count", "count", "count",
+                                             "hint", "continue", "end",   "end",   "menu"};
+  ASSERT_EQ(r.lines.size(), expected.size() + 1);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string beeps = "\"beeps\": ";
+    const std::size_t at = r.lines[i].find(beeps);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t field = r.lines[i].find(", ", at);
+    EXPECT_EQ(r.lines[i].substr(field, 14 + expected[i].size()),
+              ", \"prompt\": \"" + expected[i] + "\"")
+        << r.lines[i].substr(0, 80);
+  }
+  const Replayed last = replay("--final" + keys);
+  ASSERT_EQ(last.lines.size(), 2u);
+  EXPECT_NE(last.lines[0].find(", \"prompt\": \"menu\", "), std::string::npos);
+}
+
 // --reading adds the screen in words to every wait, --final's one included, and nothing else: the
 // line without the field is the line of a run without the option.
 TEST(ReplayTest, ReadingAddsTheScreenInWords) {

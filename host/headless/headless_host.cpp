@@ -101,7 +101,8 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
   if (blocking) {
     ++waits_;
     if (observer_ && runtime_) {
-      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_});
+      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_, prompt_,
+                         exercise_ ? &*exercise_ : nullptr});
     }
   } else if (wait != rt::Wait::none || !timed_) {
     return true;
@@ -127,6 +128,18 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
     delivered = true;
     if (!chained) return true;
   }
+}
+
+void HeadlessHost::state_exercise(const rt::ExerciseStatement& exercise) {
+  exercise_texts_[0] = exercise.p_text;
+  exercise_texts_[1] = exercise.q_text;
+  exercise_texts_[2] = exercise.a1_text;
+  exercise_texts_[3] = exercise.a2_text;
+  exercise_ = exercise;
+  exercise_->p_text = exercise_texts_[0];
+  exercise_->q_text = exercise_texts_[1];
+  exercise_->a1_text = exercise_texts_[2];
+  exercise_->a2_text = exercise_texts_[3];
 }
 
 double HeadlessHost::clock_seconds() {

@@ -42,6 +42,10 @@ struct WaitView {
   rt::Frame frame;          // the picture the learner sees
   std::uint64_t beeps = 0;  // beeps so far
   rt::KeyOffer offer{};     // the keys that mean something at a key wait
+  // The prompt the wait belongs to, as the drill stated it.
+  rt::Prompt prompt = rt::Prompt::none;
+  // The exercise the drill stated last, valid during the call; nullptr before the first.
+  const rt::ExerciseStatement* exercise = nullptr;
 };
 
 // Thrown from pump() when the drill waits and the script has no key left.
@@ -84,6 +88,8 @@ class HeadlessHost : public rt::Host {
   void present(const rt::Frame& frame, const rt::Rect&) override { frame_ = frame; }
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
   void offer_keys(const rt::KeyOffer& offer) override { offer_ = offer; }
+  void state_prompt(rt::Prompt prompt) override { prompt_ = prompt; }
+  void state_exercise(const rt::ExerciseStatement& exercise) override;
   void beep() override { ++beeps_; }
   double clock_seconds() override;
   void program_ended(int exit_code, std::string_view fault_utf8) override;
@@ -110,6 +116,10 @@ class HeadlessHost : public rt::Host {
   const rt::Runtime* runtime_ = nullptr;
   rt::Frame frame_{};
   rt::KeyOffer offer_{};
+  rt::Prompt prompt_ = rt::Prompt::none;
+  // The last exercise stated, its texts held in `exercise_texts_`.
+  std::optional<rt::ExerciseStatement> exercise_;
+  std::string exercise_texts_[4];
   Observer observer_;
   HandOverObserver hand_over_observer_;
   std::uint64_t beeps_ = 0;

@@ -165,6 +165,7 @@ class Observer {
     last_kind_ = view.kind;
     last_beeps_ = view.beeps;
     last_offer_ = view.offer;
+    last_prompt_ = view.prompt;
     if (options_.reading) last_reading_ = rt::read_screen(view.screen);
     if (!options_.png_dir.empty()) {
       const std::uint8_t* pixels = view.frame.pixels();
@@ -175,7 +176,7 @@ class Observer {
       return;
     }
     out_.line(headless::wait_json(view.number, view.kind, view.beeps, view.screen.text_layer(),
-                                  view.number == 1, &view.offer, reading()));
+                                  view.number == 1, &view.offer, reading(), view.prompt));
     if (!options_.png_dir.empty()) write_picture(view.number);
   }
 
@@ -183,7 +184,7 @@ class Observer {
   void finish() {
     if (!options_.final_only || last_number_ == 0) return;
     out_.line(headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true,
-                                  &last_offer_, reading()));
+                                  &last_offer_, reading(), last_prompt_));
     if (!options_.png_dir.empty()) write_picture(last_number_);
   }
 
@@ -216,6 +217,7 @@ class Observer {
   std::uint64_t last_beeps_ = 0;
   rt::TextLayer last_text_{};
   rt::KeyOffer last_offer_{};
+  rt::Prompt last_prompt_ = rt::Prompt::none;
   std::vector<std::string> last_reading_;
   std::vector<std::uint8_t> frame_;
   std::string picture_problem_;

@@ -165,10 +165,15 @@ std::string json_string(std::string_view utf8) {
 
 std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,
                       const rt::TextLayer& text, bool with_palette, const rt::KeyOffer* offer,
-                      const std::vector<std::string>* reading) {
+                      const std::vector<std::string>* reading, rt::Prompt prompt) {
   std::string out = "{\"wait\": " + std::to_string(number) + ", \"mode\": \"" +
                     (kind == rt::Wait::line ? "line" : "key") +
                     "\", \"beeps\": " + std::to_string(beeps);
+  if (prompt != rt::Prompt::none) {
+    out += ", \"prompt\": \"";
+    out += rt::prompt_name(prompt);
+    out += '"';
+  }
   if (with_palette) {
     out += ", \"palette\": [";
     for (std::size_t i = 0; i < rt::palette().size(); ++i) {
