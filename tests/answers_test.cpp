@@ -238,7 +238,7 @@ TEST(Round, NamesLevelsTimesAndProgress) {
 // A round of two through the session: keys go to the entry only at the hint line, each
 // submission is marked once, and the end prompt finishes the round once.
 TEST(Session, PlaysARoundAroundTheDrill) {
-  using answers::Prompt;
+  using rt::Prompt;
   answers::Session session;
   session.use_set(17);
   const answers::LocalTime now{2027, 1, 5, 10, 32, 0};

@@ -18,6 +18,27 @@ LocalTime local_time_now() {
   return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
+namespace {
+
+// A place or a count as a whole number; a count typed beyond the range of int (the drill takes
+// up to about 3.4e38) is held at its top, which no round reaches.
+int whole_number(double value) {
+  if (!(value > 0)) return 0;
+  return value < 2147483647.0 ? static_cast<int>(value) : 2147483647;
+}
+
+}  // namespace
+
+Exercise exercise_of(const rt::ExerciseStatement& s) {
+  return {whole_number(s.place),
+          whole_number(s.count),
+          s.level,
+          std::string(s.p_text),
+          std::string(s.q_text),
+          {s.a1, s.a2},
+          {std::string(s.a1_text), std::string(s.a2_text)}};
+}
+
 std::string level_name(int level) {
   static constexpr const char* kNames[] = {"基礎", "応用", "小数", "混合"};
   if (level < 1 || level > 4) return std::to_string(level);

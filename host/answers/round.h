@@ -10,6 +10,7 @@
 
 #include "host/answers/entry.h"
 #include "host/answers/mark.h"
+#include "runtime/host.h"
 
 namespace answers {
 
@@ -25,6 +26,9 @@ struct Exercise {
   std::array<std::string, 2> pair;
   friend bool operator==(const Exercise&, const Exercise&) = default;
 };
+
+// The exercise that the drill states, its texts copied.
+Exercise exercise_of(const rt::ExerciseStatement& statement);
 
 // An exercise that was missed, as it is kept: its place, p and q, the right pair and what the
 // learner answered (both empty when the learner gave up).

@@ -15,15 +15,15 @@ void Session::exercise_stated(const Exercise& exercise, LocalTime now, double st
   entry_.clear();
 }
 
-void Session::prompt_stated(Prompt prompt, double steady_s) {
+void Session::prompt_stated(rt::Prompt prompt, double steady_s) {
   prompt_ = prompt;
-  if (prompt == Prompt::end && round_.begun()) {
+  if (prompt == rt::Prompt::end && round_.begun()) {
     finished_ = round_.finish(steady_s);
     new_finished_ = true;
     round_ = Round{};
     exercise_.reset();
     marked_.reset();
-  } else if (prompt == Prompt::menu || prompt == Prompt::count) {
+  } else if (prompt == rt::Prompt::menu || prompt == rt::Prompt::count) {
     // A round left before its end (there is no such way today) is not kept.
     round_ = Round{};
     exercise_.reset();

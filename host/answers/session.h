@@ -10,6 +10,7 @@
 #include "host/answers/entry.h"
 #include "host/answers/mark.h"
 #include "host/answers/round.h"
+#include "runtime/host.h"
 
 namespace answers {
 
@@ -43,11 +44,11 @@ class Session {
   void exercise_stated(const Exercise& exercise, LocalTime now, double steady_s);
   // The drill stated the prompt of its next waits. At the end prompt a round that was played
   // is finished.
-  void prompt_stated(Prompt prompt, double steady_s);
+  void prompt_stated(rt::Prompt prompt, double steady_s);
 
   // True while the learner's keys belong to the entry: at the hint line, until an answer is
   // submitted.
-  bool taking_answer() const { return prompt_ == Prompt::hint && !answered_; }
+  bool taking_answer() const { return prompt_ == rt::Prompt::hint && !answered_; }
   // The learner's key, text or わからない while taking the answer. On Step::submitted the answer
   // has been marked and the host hands the drill kSubmitKey.
   Step key(std::string_view text);
@@ -55,7 +56,7 @@ class Session {
   Step give_up();
 
   // What there is to show.
-  Prompt prompt() const { return prompt_; }
+  rt::Prompt prompt() const { return prompt_; }
   const Entry& entry() const { return entry_; }
   // The exercise on the screen, from its statement until the round ends.
   const std::optional<Exercise>& exercise() const { return exercise_; }
@@ -72,7 +73,7 @@ class Session {
   Step after(Step step);
 
   std::optional<int> set_;
-  Prompt prompt_ = Prompt::menu;
+  rt::Prompt prompt_ = rt::Prompt::none;
   Entry entry_;
   std::optional<Exercise> exercise_;
   std::optional<Marked> marked_;
