@@ -326,6 +326,52 @@ TEST(ReplayTest, KeyFilesThatAreRefused) {
   EXPECT_EQ(longest.lines.back(), "{\"end\": \"keys\"}");
 }
 
+// --clock takes plain decimals only, as the drill's clock holds them: -0 is 0, and what is not a
+// plain decimal or rounds out of 0 <= t < 86400 as a single is refused with the reason.
+TEST(ReplayTest, ClockTextsArePlainDecimalsOfTheDay) {
+  const auto board = [](const std::string& clock) {
+    return replay("--final --clock " + clock + " 1 1 {Enter}");
+  };
+  const struct {
+    const char* clock;
+    const char* same_as;
+  } same[] = {{"-0", "0"}, {"-0.0", "0"}, {"0.", "0"}, {".5", "0.5"}, {"86399.99", "86399.99"}};
+  for (const auto& c : same) {
+    const Replayed got = board(c.clock);
+    EXPECT_EQ(got.status, 3) << c.clock << ": " << got.err;
+    EXPECT_EQ(got.lines, board(c.same_as).lines) << c.clock;
+  }
+  EXPECT_NE(board("0").lines, board("1").lines);
+
+  const struct {
+    std::string clock;
+    std::string reason;
+  } refused[] = {
+      {"0x1p4", "as a plain decimal, 0 to 86399 (12 or 12.5), not \"0x1p4\""},
+      {"' 0'", "as a plain decimal, 0 to 86399 (12 or 12.5), not \" 0\""},
+      {"1e3", "as a plain decimal"},
+      {"inf", "as a plain decimal"},
+      {"+5", "as a plain decimal"},
+      {".", "as a plain decimal"},
+      {"''", "as a plain decimal"},
+      {"86399.999",
+       "0 to 86399, not \"86399.999\", which the drill's clock (a single) holds as 86400"},
+      {"86400", "0 to 86399, not \"86400\""},
+      {"-1", "0 to 86399, not \"-1\""},
+      {"-0.00000000000000000000000000000000000000000000001",
+       "0 to 86399, not \"-0.00000000000000000..."},
+  };
+  for (const auto& c : refused) {
+    const Replayed got = board(c.clock);
+    EXPECT_EQ(got.status, 2) << c.clock;
+    EXPECT_NE(got.err.find("factor-drill-replay: --clock takes seconds since midnight"),
+              std::string::npos)
+        << c.clock << ": " << got.err;
+    EXPECT_NE(got.err.find(c.reason), std::string::npos) << c.clock << ": " << got.err;
+    EXPECT_TRUE(got.lines.empty()) << c.clock;
+  }
+}
+
 TEST(ReplayTest, AnOptionGivenTwiceIsRefused) {
   TempDir dir;
   std::ofstream(dir / "keys") << "1";

@@ -1,14 +1,11 @@
 // The desktop program: opens the window and runs the drill in it; the exit code is the drill's
-// (0 after its end or a close, 1 after a fault), 1 when no window can be opened, and 2 for an
-// option it does not know. On Windows, where a program started from its icon has no console, a
-// failure to start is shown in a box too.
+// (0 after its end or a close, 1 after a fault), 1 when no window can be opened or a file not
+// written, and 2 for a wrong command line. On Windows, where a program started from its icon has no
+// console, a failure to start is shown in a box too.
 #include <SDL.h>
 
-#include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +13,8 @@
 
 #include "drill/drill.h"
 #include "host/desktop/desktop_host.h"
+#include "host/desktop/options.h"
+#include "host/file_writer/file_writer.h"
 #include "host/sheet/sheet.h"
 #include "runtime/runtime.h"
 
@@ -25,113 +24,45 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: factor-drill [--mute] [--set N] [--help] [--version]\n"
-    "       factor-drill --sheet FILE --level L --count N --set N\n"
-    "Practice in factoring: find the two numbers from their sum and their product.\n"
-    "  --mute     no beeps\n"
-    "  --set N    the same exercises as everyone given N (0 to 86399), in place of the clock's\n"
-    "  --sheet F  write the exercises of level L (1 to 4), count N (1 to 40) and set N, with\n"
-    "             their answers, as a page F to print from a browser, and exit\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "In the window: 1 to 4 choose a level at the menu; F11 or Alt+Enter switches between the\n"
-    "window and the full screen; closing the window ends the drill.\n";
-
-// Writes `text` to `stream`; false when it could not be written whole.
-bool write_all(std::FILE* stream, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
+// Writes `text` to standard output; false, with the reason on standard error, when it cannot.
+bool write_out(std::string_view text) {
+  std::string error;
+  const bool written = file_writer::write_standard_output(text, error);
+  if (!written) std::fprintf(stderr, "factor-drill: %s\n", error.c_str());
+  return written;
 }
 
-}  // namespace
-
-// Writes the worksheet page to `path`; false, with the reason on standard error, when it cannot.
+// Writes the worksheet page to `path`, or to standard output for "-"; false, with the reason on
+// standard error, when it cannot.
 bool write_sheet(const std::string& path, const sheet::Request& request) {
   const std::string page = sheet::html(request, sheet::exercises(request));
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written =
-      file != nullptr && std::fwrite(page.data(), 1, page.size(), file) == page.size();
-  const int error = errno;
-  const bool closed = file != nullptr && std::fclose(file) == 0;
-  if (written && closed) return true;
-  std::fprintf(stderr, "factor-drill: cannot write %s: %s\n", path.c_str(),
-               std::strerror(error != 0 ? error : errno));
-  return false;
-}
-
-// A whole number given to an option, or nothing.
-std::optional<int> whole_number(std::string_view text) {
-  int value = 0;
-  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (problem != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  if (path == "-") return write_out(page);
+  std::string error;
+  const bool written = file_writer::write_file(path, page, error);
+  if (!written) std::fprintf(stderr, "factor-drill: %s\n", error.c_str());
+  return written;
 }
 
 // Refuses a wrong command line: the message, then the usage; exit code 2.
 int refuse(const std::string& problem) {
-  std::fprintf(stderr, "factor-drill: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "factor-drill: %s\n%s", problem.c_str(), desktop::kUsage);
   return 2;
 }
 
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  desktop::CommandLine line;
+  if (const std::optional<std::string> problem =
+          desktop::parse_command_line(argc - 1, argv + 1, line)) {
+    return refuse(*problem);
+  }
+  if (line.help) return write_out(desktop::kUsage) ? 0 : 1;
+  if (line.version) return write_out("factor-drill " FACTOR_DRILL_VERSION "\n") ? 0 : 1;
+  if (line.sheet) return write_sheet(*line.sheet, {*line.level, *line.count, *line.set}) ? 0 : 1;
   desktop::DesktopHost::Options options;
-  std::optional<std::string> sheet_path;
-  std::optional<int> level;
-  std::optional<int> count;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--set" || arg == "--sheet" || arg == "--level" || arg == "--count") {
-      if (i + 1 == argc) return refuse(std::string(arg) + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--sheet") {
-        sheet_path = value;
-        continue;
-      }
-      const std::optional<int> number =
-          arg == "--set" ? sheet::parse_set(value) : whole_number(value);
-      if (!number) {
-        return refuse(std::string(arg) + " takes a whole number" +
-                      (arg == "--set" ? " from 0 to 86399" : "") + ", not \"" +
-                      value.substr(0, 20) + "\"");
-      }
-      if (arg == "--set") {
-        options.set = number;
-      } else if (arg == "--level") {
-        level = number;
-      } else {
-        count = number;
-      }
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      return write_all(stdout, kUsage) ? 0 : 1;
-    }
-    if (arg == "--version") {
-      return write_all(stdout, "factor-drill " FACTOR_DRILL_VERSION "\n") ? 0 : 1;
-    }
-    if (arg == "--mute") {
-      options.mute = true;
-      continue;
-    }
-    // Everything else is refused, named as given but cut short and with control characters
-    // shown as "?": a window program started from a menu has no use for stray arguments, and a
-    // typo should not pass unseen.
-    std::string shown(arg.substr(0, 80));
-    for (char& c : shown) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    std::fprintf(stderr, "factor-drill: unknown option \"%s\"%s\n%s", shown.c_str(),
-                 arg.size() > shown.size() ? "..." : "", kUsage);
-    return 2;
-  }
-  if (sheet_path) {
-    if (!level || !count || !options.set) return refuse("--sheet needs --level, --count and --set");
-    const sheet::Request request{*level, *count, *options.set};
-    if (const std::optional<std::string> problem = sheet::problem(request)) return refuse(*problem);
-    return write_sheet(*sheet_path, request) ? 0 : 1;
-  }
-  if (level || count) return refuse("--level and --count belong to --sheet");
+  options.mute = line.mute;
+  options.set = line.set;
   // The user's character set, for the X input methods; numbers keep the C locale's point.
   std::setlocale(LC_CTYPE, "");
   std::string error;

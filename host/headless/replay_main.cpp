@@ -2,6 +2,7 @@
 // every wait as one JSON line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
@@ -34,7 +35,8 @@ constexpr char kUsage[] =
     "                           [--answers] [KEY ...]\n"
     "  KEY: a character, a longer token typed character by character, or one of {Enter} {Esc}\n"
     "       {BS} {Tab} {Space} {Up} {Down} {Left} {Right} {Close} {GiveUp}\n"
-    "  --clock S      seconds since midnight that seed the random generator\n"
+    "  --clock S      seconds since midnight that seed the random generator, a plain decimal\n"
+    "                 from 0 to below 86400 (12, 12.5)\n"
     "  --png DIR      also write DIR/wait-NNNN.png at every wait\n"
     "  --final        print only the last wait\n"
     "  --reading      add the screen in words, a line of text each, as \"reading\"\n"
@@ -104,6 +106,42 @@ struct Options {
   bool help = false;
 };
 
+// The seconds since midnight of --clock: plain decimal text ("12", "12.5", ".5"; "-0" is 0), as
+// the drill's clock holds them, a single, from 0 to below 86400. Exponents, hexadecimal, blanks,
+// signs on other values and "inf" are refused, and so is a value that rounds to 86400 as a single
+// (86399.999), which no set number names; nothing, with the reason in `problem`.
+std::optional<double> parse_clock(const std::string& text, std::string& problem) {
+  const std::string shown = headless::printable_token(text, 20);
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  const std::size_t digits = std::min(text.find_first_not_of("0123456789", at), text.size()) - at;
+  std::size_t fraction = 0;
+  if (at + digits < text.size() && text[at + digits] == '.') {
+    const std::size_t from = at + digits + 1;
+    fraction = std::min(text.find_first_not_of("0123456789", from), text.size()) - from;
+    at = from + fraction;
+  } else {
+    at += digits;
+  }
+  if (digits + fraction == 0 || at != text.size()) {
+    problem =
+        "--clock takes seconds since midnight as a plain decimal, 0 to 86399 (12 or 12.5), "
+        "not \"" +
+        shown + "\"";
+    return std::nullopt;
+  }
+  // Plain decimal text is what strtod reads in the C locale, which the tool never changes.
+  const double seconds = std::strtod(text.c_str(), nullptr) + 0.0;  // -0 becomes 0
+  const float held = static_cast<float>(seconds);
+  if (!(seconds >= 0 && held >= 0 && held < 86400)) {
+    problem = "--clock takes seconds since midnight, 0 to 86399, not \"" + shown + "\"";
+    if (seconds >= 0 && seconds < 86400) {
+      problem += ", which the drill's clock (a single) holds as 86400";
+    }
+    return std::nullopt;
+  }
+  return seconds;
+}
+
 // Reads the command line into `options`; the problem when it is wrong, else nothing.
 std::optional<std::string> parse_options(int argc, char** argv, Options& options) {
   std::vector<std::string> seen;
@@ -122,12 +160,9 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& options
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (arg == "--clock") {
       if (!value) return "--clock needs a number of seconds";
-      char* end = nullptr;
-      const double s = std::strtod(argv[++i], &end);
-      if (end == value || *end != '\0' || !(s >= 0 && s < 86400)) {
-        return "--clock takes seconds since midnight, 0 to 86399";
-      }
-      options.clock = s;
+      std::string problem;
+      options.clock = parse_clock(argv[++i], problem);
+      if (!options.clock) return problem;
     } else if (arg == "--png") {
       if (!value || !*value) return "--png needs a folder";
       options.png_dir = argv[++i];

@@ -1,43 +1,29 @@
-// Writes palette pictures with libpng into a temporary file beside the target, then renames it
-// into place, so that a reader never sees half a picture.
+// Writes palette pictures with libpng through the file writer, so that a reader never sees half
+// a picture.
 #include "host/png/png_writer.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <csetjmp>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "host/open_flags.h"
+#include "host/file_writer/file_writer.h"
+#include "host/printable.h"
 
 namespace png_writer {
 namespace {
 
 // Where libpng's bytes go, and why they stopped going there.
 struct Sink {
-  int fd = -1;
-  int error_number = 0;      // errno of the write that failed, 0 when none did
+  file_writer::NewFile* file = nullptr;
   const char* message = "";  // libpng's own complaint, for failures that are not a write's
 };
 
-// Writes every byte or records why not: a write that takes only part (the disk filled up) is
-// continued, and the next one reports the reason.
+// Writes every byte or ends the encoding: the file has the reason.
 void write_all(png_structp png, png_bytep data, std::size_t length) {
   auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  while (length > 0) {
-    const ssize_t n = ::write(sink->fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      sink->error_number = n < 0 ? errno : EIO;
-      png_error(png, "write failed");
-    }
-    data += n;
-    length -= static_cast<std::size_t>(n);
+  if (!sink->file->write({reinterpret_cast<const char*>(data), length})) {
+    png_error(png, "write failed");
   }
 }
 
@@ -113,65 +99,26 @@ std::string malformed(const IndexedPicture& picture) {
   return "";
 }
 
-// What ends a folder's name in a path.
-#ifdef _WIN32
-constexpr char kSeparators[] = "/\\";
-#else
-constexpr char kSeparators[] = "/";
-#endif
-
-// Creates a new file beside `path` that no one else has open: a hidden name made from the
-// target's, the process and a counter, e.g. "dir/.wait-0001.png.4711-0.tmp". Never follows or
-// reuses an existing name. -1, with errno, when none can be made.
-int create_temporary(const std::string& path, std::string& temp) {
-  static std::atomic<unsigned> counter{0};
-  const std::size_t slash = path.find_last_of(kSeparators);
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = dir + "." + base + "." + std::to_string(getpid()) + "-" +
-           std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_BINARY, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool write_png(const std::string& path, const IndexedPicture& picture, std::string& error) {
-  const auto fail = [&](const std::string& reason) {
-    error = "cannot write " + path + ": " + reason;
+  if (const std::string wrong = malformed(picture); !wrong.empty()) {
+    error = "cannot write " + host::printable(path) + ": " + wrong;
     return false;
-  };
-  if (const std::string wrong = malformed(picture); !wrong.empty()) return fail(wrong);
-  if (path.empty() || std::strchr(kSeparators, path.back()) != nullptr) {
-    return fail("not a file name");
   }
-  std::string temp;
-  Sink sink;
-  sink.fd = create_temporary(path, temp);
-  if (sink.fd < 0) return fail(std::strerror(errno));
-  bool whole = encode(sink, picture);
-  std::string reason = sink.error_number != 0 ? std::strerror(sink.error_number) : sink.message;
-  // The disk may report that it is full only when the file is closed.
-  if (::close(sink.fd) != 0 && whole) {
-    whole = false;
-    reason = std::strerror(errno);
+  // Pictures are made again at will: the system may keep them in its cache a while.
+  file_writer::NewFile file;
+  Sink sink{&file};
+  const bool whole =
+      file.open(path, file_writer::Access::shared, file_writer::Durability::cached) &&
+      encode(sink, picture) && file.commit();
+  if (whole) return true;
+  // Opening, writing and renaming say why they failed; libpng's own failures are said here.
+  if (file.error().empty()) {
+    file.fail(*sink.message != '\0' ? sink.message : "the picture could not be encoded");
   }
-  // std::filesystem's rename replaces an existing picture on Windows too, where rename(3) fails.
-  std::error_code renamed;
-  if (whole) std::filesystem::rename(temp, path, renamed);
-  if (whole && renamed) {
-    whole = false;
-    reason = renamed.message();
-  }
-  if (!whole) {
-    ::unlink(temp.c_str());
-    return fail(reason.empty() ? "the picture could not be encoded" : reason);
-  }
-  return true;
+  error = file.error();
+  return false;
 }
 
 }  // namespace png_writer

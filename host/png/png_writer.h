@@ -18,11 +18,11 @@ struct IndexedPicture {
   const std::array<std::uint32_t, 16>* palette = nullptr;
 };
 
-// Writes `picture` to `path` as an 8-bit palette PNG with the 16 colours, compressed. The file
-// is made beside `path` under a temporary name and renamed into place only when it is whole, so
-// `path` is either the complete new picture or as it was; a symbolic link at `path` is replaced,
-// never followed. False, with a message naming the file and the reason in `error`, when the
-// picture is malformed or any write fails (a full disk, a file-size limit).
+// Writes `picture` to `path` as an 8-bit palette PNG with the 16 colours, compressed, through the
+// file writer (file_writer::NewFile): `path` is either the complete new picture or as it was; a
+// symbolic link at `path` is replaced, never followed, and a folder, FIFO or device there is
+// refused. False, with a message naming the file and the reason in `error`, when the picture is
+// malformed or any write fails (a full disk, a file-size limit).
 bool write_png(const std::string& path, const IndexedPicture& picture, std::string& error);
 
 }  // namespace png_writer

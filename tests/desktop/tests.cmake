@@ -27,6 +27,13 @@ endforeach()
 set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
                      PROPERTIES TIMEOUT 150)
 
+# The worksheet as a file: full disks, size limits, links, FIFOs, standard output, control
+# characters, options given twice. A full tmpfs needs root (CI runs as root); without it that case
+# says it is skipped.
+add_test(NAME desktop_sheet_files
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sheet_files_test.sh $<TARGET_FILE:factor-drill>)
+set_tests_properties(desktop_sheet_files PROPERTIES TIMEOUT 60 LABELS desktop)
+
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/install_test.sh ${PROJECT_BINARY_DIR})

@@ -6,10 +6,11 @@ if(NOT TARGET GTest::gtest)
 endif()
 include(GoogleTest)
 
-foreach(module IN ITEMS keyboard tone view)
+foreach(module IN ITEMS keyboard options tone view)
   set(name desktop_${module}_test)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
   target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
                                         project_warnings)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endforeach()
+target_link_libraries(desktop_options_test PRIVATE desktop_options)

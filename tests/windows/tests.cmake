@@ -22,6 +22,14 @@ foreach(scenario IN ITEMS menu_2x count_prompt_1x exercise typed_run close_at_me
                        ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-desktop)
 endforeach()
 
+# The worksheet as a file, as on Linux (tests/desktop/tests.cmake), in a Wine prefix of its own
+# whose server the test keeps running while a file-size limit is set.
+add_test(NAME windows_sheet_files
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sheet_files_test.sh $<TARGET_FILE:factor-drill>
+                 ${wine_run})
+set_tests_properties(windows_sheet_files PROPERTIES TIMEOUT 180 LABELS windows
+                     ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-sheet)
+
 # The Windows replay tool beside the build machine's own, on long key scripts.
 add_test(NAME windows_replay_equals_native
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/replay_test.sh ${wine_run}

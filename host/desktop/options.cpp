@@ -1,0 +1,150 @@
+// The desktop program's options, as a table: each option's name, whether a value follows it, and
+// what it sets. A new option is a new row (and a line of the usage).
+#include "host/desktop/options.h"
+
+#include <charconv>
+#include <vector>
+
+#include "host/printable.h"
+#include "host/sheet/sheet.h"
+
+namespace desktop {
+
+const char kUsage[] =
+    "usage: factor-drill [--mute] [--set N] [--help] [--version]\n"
+    "       factor-drill --sheet FILE --level L --count N --set N\n"
+    "Practice in factoring: find the two numbers from their sum and their product.\n"
+    "  --mute     no beeps\n"
+    "  --set N    the same exercises as everyone given N (0 to 86399), in place of the clock's\n"
+    "  --sheet F  write the exercises of level L (1 to 4), count N (1 to 40) and set N, with\n"
+    "             their answers, as a page F to print from a browser, and exit; F - writes the\n"
+    "             page to standard output\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "In the window: 1 to 4 choose a level at the menu; F11 or Alt+Enter switches between the\n"
+    "window and the full screen; closing the window ends the drill.\n";
+
+namespace {
+
+using Problem = std::optional<std::string>;
+
+// `text` as a message quotes it: at most `max_bytes` bytes (whole characters), "..." after the
+// closing quote when cut, control characters as "?".
+std::string quoted(std::string_view text, std::size_t max_bytes) {
+  std::size_t end = std::min(text.size(), max_bytes);
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  std::string out = "\"";
+  out += host::printable(text.substr(0, end));
+  out += end < text.size() ? "\"..." : "\"";
+  return out;
+}
+
+// A whole number in ASCII digits, with a "-" before it or not, or nothing.
+std::optional<int> whole_number(std::string_view text) {
+  int value = 0;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (problem != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A number for a sheet's option, or the problem with its text.
+Problem sheet_number(std::string_view name, const std::string& value, std::optional<int>& into) {
+  into = whole_number(value);
+  if (!into) return std::string(name) + " takes a whole number, not " + quoted(value, 20);
+  return std::nullopt;
+}
+
+struct Option {
+  std::string_view name;
+  bool takes_value;
+  // Sets what the option says; the problem with its value, or nothing.
+  Problem (*apply)(CommandLine& line, const std::string& value);
+};
+
+constexpr Option kOptions[] = {
+    {"--mute", false,
+     [](CommandLine& line, const std::string&) -> Problem {
+       line.mute = true;
+       return std::nullopt;
+     }},
+    {"--set", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       line.set = sheet::parse_set(value);
+       if (line.set) return std::nullopt;
+       return "--set takes a whole number from 0 to 86399, not " + quoted(value, 20);
+     }},
+    {"--sheet", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       if (value.empty()) return "--sheet needs a file, or - for standard output";
+       line.sheet = value;
+       return std::nullopt;
+     }},
+    {"--level", true,
+     [](CommandLine& line, const std::string& value) {
+       return sheet_number("--level", value, line.level);
+     }},
+    {"--count", true,
+     [](CommandLine& line, const std::string& value) {
+       return sheet_number("--count", value, line.count);
+     }},
+    {"--help", false,
+     [](CommandLine& line, const std::string&) -> Problem {
+       line.help = true;
+       return std::nullopt;
+     }},
+    {"-h", false,
+     [](CommandLine& line, const std::string&) -> Problem {
+       line.help = true;
+       return std::nullopt;
+     }},
+    {"--version", false,
+     [](CommandLine& line, const std::string&) -> Problem {
+       line.version = true;
+       return std::nullopt;
+     }},
+};
+
+// What the options ask for together: a sheet needs all three of its numbers, and they are only
+// for a sheet.
+Problem check_together(const CommandLine& line) {
+  if (line.help || line.version) return std::nullopt;
+  if (line.sheet) {
+    if (!line.level || !line.count || !line.set) {
+      return "--sheet needs --level, --count and --set";
+    }
+    return sheet::problem({*line.level, *line.count, *line.set});
+  }
+  if (line.level || line.count) return "--level and --count belong to --sheet";
+  return std::nullopt;
+}
+
+}  // namespace
+
+Problem parse_command_line(int argc, const char* const* argv, CommandLine& line) {
+  std::vector<std::string_view> seen;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const Option* option = nullptr;
+    for (const Option& o : kOptions) {
+      if (o.name == arg) option = &o;
+    }
+    // Everything else is refused: a window program started from a menu has no use for stray
+    // arguments, and a typo should not pass unseen.
+    if (option == nullptr) return "unknown option " + quoted(arg, 80);
+    for (const std::string_view before : seen) {
+      if (before == arg) return std::string(arg) + " is given twice";
+    }
+    seen.push_back(arg);
+    std::string value;
+    if (option->takes_value) {
+      if (i + 1 == argc) return std::string(arg) + " needs a value";
+      value = argv[++i];
+    }
+    if (Problem problem = option->apply(line, value)) return problem;
+  }
+  return check_together(line);
+}
+
+}  // namespace desktop

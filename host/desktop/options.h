@@ -1,0 +1,29 @@
+// The desktop program's command line: what each option sets, and why a command line is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+// Everything the command line can say; what it does not say stays as here.
+struct CommandLine {
+  bool mute = false;                 // --mute: no beeps
+  std::optional<int> set;            // --set N: the seconds since midnight that seed the exercises
+  std::optional<std::string> sheet;  // --sheet F: write a worksheet to F ("-": standard output)
+  std::optional<int> level;          // --level L, for the sheet
+  std::optional<int> count;          // --count N, for the sheet
+  bool help = false;                 // --help or -h
+  bool version = false;              // --version
+};
+
+// The usage text that --help prints and a refusal follows.
+extern const char kUsage[];
+
+// Reads the arguments (without the program's name) into `line`; the problem when the command
+// line is wrong, e.g. "--set is given twice", or nothing. Every option may be given once; a
+// value is quoted back cut short and with control characters shown as "?".
+std::optional<std::string> parse_command_line(int argc, const char* const* argv, CommandLine& line);
+
+}  // namespace desktop
