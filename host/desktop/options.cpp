@@ -11,14 +11,20 @@
 namespace desktop {
 
 const char kUsage[] =
-    "usage: factor-drill [--mute] [--set N] [--help] [--version]\n"
+    "usage: factor-drill [--mute] [--set N] [--answers] [--help] [--version]\n"
     "       factor-drill --sheet FILE --level L --count N --set N\n"
+    "       factor-drill --record FILE\n"
     "Practice in factoring: find the two numbers from their sum and their product.\n"
     "  --mute     no beeps\n"
     "  --set N    the same exercises as everyone given N (0 to 86399), in place of the clock's\n"
     "  --sheet F  write the exercises of level L (1 to 4), count N (1 to 40) and set N, with\n"
     "             their answers, as a page F to print from a browser, and exit; F - writes the\n"
     "             page to standard output\n"
+    "  --answers  type the two numbers at the hint line (Space to the second, Enter to\n"
+    "             submit; Enter alone is \"I don't know\"): each is marked, the strip under the\n"
+    "             picture shows the round's progress, its end prints the round's result line,\n"
+    "             and the round is kept in the user's data folder\n"
+    "  --record F write the kept rounds as a page F (- for standard output), and exit\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "In the window: 1 to 4 choose a level at the menu; F11 or Alt+Enter switches between the\n"
@@ -89,6 +95,17 @@ constexpr Option kOptions[] = {
      [](CommandLine& line, const std::string& value) {
        return sheet_number("--count", value, line.count);
      }},
+    {"--answers", false,
+     [](CommandLine& line, const std::string&) -> Problem {
+       line.answers = true;
+       return std::nullopt;
+     }},
+    {"--record", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       if (value.empty()) return "--record needs a file, or - for standard output";
+       line.record = value;
+       return std::nullopt;
+     }},
     {"--help", false,
      [](CommandLine& line, const std::string&) -> Problem {
        line.help = true;
@@ -110,6 +127,7 @@ constexpr Option kOptions[] = {
 // for a sheet.
 Problem check_together(const CommandLine& line) {
   if (line.help || line.version) return std::nullopt;
+  if (line.record && line.sheet) return "--record and --sheet each write a page of their own";
   if (line.sheet) {
     if (!line.level || !line.count || !line.set) {
       return "--sheet needs --level, --count and --set";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/desktop/strip.h"
 #include "host/desktop/x11_errors.h"
 #include "host/desktop/x11_screen.h"
 #include "host/icon/icon.h"
@@ -84,9 +85,10 @@ std::string sdl_error() {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(std::string& error) {
+std::unique_ptr<Window> Window::open(std::string& error, bool with_strip) {
   set_hints();
   std::unique_ptr<Window> w(new Window());
+  w->with_strip_ = with_strip;
   // Installed before SDL's video starts, so that SDL keeps it as the handler it restores when it
   // shuts down: the stray wake-up's error can arrive while SDL closes its X connections.
   ignore_wakeup_to_closed_window();
@@ -127,7 +129,11 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   // The largest whole scale that fits the usable screen, or smaller than the picture on a small
   // screen, centred on it.
   if (Rect usable; w->usable_area(usable)) {
-    const Rect size = window_size_to_fit(usable.w, usable.h);
+    // With the strip, the picture's share of the height, and then the strip at its scale.
+    const Rect size =
+        with_strip ? window_size_with_strip(window_size_to_fit(
+                         usable.w, usable.h * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx)))
+                   : window_size_to_fit(usable.w, usable.h);
     SDL_SetWindowSize(w->window_, size.w, size.h);
     SDL_SetWindowPosition(w->window_, usable.x + (usable.w - size.w) / 2,
                           usable.y + (usable.h - size.h) / 2);
@@ -226,13 +232,31 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
     if (written.w > 0 && written.h > 0)
       areas.push_back({written.x, written.y, written.w, written.h});
   };
+  // With the strip the picture is drawn in the rows that the layout leaves it, as an output of
+  // its own, and, when drawn whole, the rows around them are black and the strip is drawn anew.
+  const StripLayout layout = with_strip_ ? layout_with_strip(surface->w, surface->h)
+                                         : StripLayout{Rect{0, 0, surface->w, surface->h}, {}, {}};
+  const auto draw_into = [&](std::uint32_t* pixels, int pitch_px, PixelFormat format) {
+    const int top = std::clamp(layout.area.y, 0, surface->h);
+    const int rows = std::clamp(layout.area.h, 0, surface->h - top);
+    for (const Rect& part : parts) {
+      Rect written = draw_picture(picture, rt::palette(), format, pixels + top * pitch_px, pitch_px,
+                                  surface->w, rows, part, whole);
+      written.y += top;
+      add_area(written);
+    }
+    if (!with_strip_ || !whole) return;
+    for (int y = 0; y < surface->h; ++y) {
+      if (y >= top && y < top + rows) continue;
+      std::fill_n(pixels + y * pitch_px, surface->w, format.fixed_bits);
+    }
+    draw_strip_pixels(strip_.empty() ? nullptr : strip_.data(), rt::palette(), format, pixels,
+                      pitch_px, surface->w, surface->h, layout.strip);
+    add_area(Rect{0, 0, surface->w, surface->h});
+  };
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    for (const Rect& part : parts) {
-      add_area(draw_picture(picture, rt::palette(), format,
-                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
-                            surface->w, surface->h, part, whole));
-    }
+    draw_into(static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, format);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     // A display with another depth: draw in 32 bits and let SDL convert.
@@ -242,11 +266,7 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
       if (staging_ == nullptr) return;
     }
-    for (const Rect& part : parts) {
-      add_area(draw_picture(picture, rt::palette(), PixelFormat{},
-                            static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
-                            staging_->w, staging_->h, part, whole));
-    }
+    draw_into(static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4, PixelFormat{});
     for (SDL_Rect& area : areas) SDL_BlitSurface(staging_, &area, surface, &area);
   }
   // The window now shows the picture: wholly, or where it differed.
@@ -268,6 +288,32 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
   SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
 }
 
+void Window::present_strip(std::vector<std::uint8_t> strip) {
+  if (!with_strip_ || strip == strip_) return;
+  strip_ = std::move(strip);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  // Until a picture has been drawn into this surface, the strip comes with it.
+  if (surface == nullptr || surface != drawn_surface_) return;
+  const StripLayout layout = layout_with_strip(surface->w, surface->h);
+  Rect written;
+  if (PixelFormat format; pixel_format_of(*surface->format, format)) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    written = draw_strip_pixels(strip_.data(), rt::palette(), format,
+                                static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                                surface->w, surface->h, layout.strip);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else if (staging_ != nullptr && staging_->w == surface->w && staging_->h == surface->h) {
+    written = draw_strip_pixels(strip_.data(), rt::palette(), PixelFormat{},
+                                static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
+                                staging_->w, staging_->h, layout.strip);
+    SDL_Rect area{written.x, written.y, written.w, written.h};
+    SDL_BlitSurface(staging_, &area, surface, &area);
+  }
+  if (written.w <= 0 || written.h <= 0) return;
+  const SDL_Rect area{written.x, written.y, written.w, written.h};
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+}
+
 void Window::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -284,7 +330,7 @@ void Window::set_typing_cell(int col, int row) {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const Rect place = picture_rect(w, h);
+  const Rect place = with_strip_ ? layout_with_strip(w, h).picture : picture_rect(w, h);
   if (place.w == 0) return;
   const int x0 = place.x + col * rt::kCellWidthPx * place.w / rt::kWidthPx;
   const int y0 = place.y + row * rt::kCellHeightPx * place.h / rt::kHeightPx;
