@@ -14,12 +14,12 @@
 
 namespace {
 
-using desktop::Rect;
+using rt::Rect;
 
 TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
   struct Case {
-    int usable_w, usable_h, frame_w, frame_h;
-    Rect expected;
+    int usable_w, usable_h, borders_w, borders_h;
+    rt::Rect expected;
   };
   const Case cases[] = {
       {1024, 768, 2, 22, {0, 0, 640, 500}},  // whole scales where 1x fits
@@ -41,19 +41,20 @@ TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
       {0, 0, 0, 0, {0, 0, 160, 125}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(desktop::window_size_to_fit(c.usable_w, c.usable_h, c.frame_w, c.frame_h), c.expected)
-        << c.usable_w << " x " << c.usable_h << " with a frame of " << c.frame_w << " x "
-        << c.frame_h;
+    EXPECT_EQ(desktop::window_size_to_fit(c.usable_w, c.usable_h, c.borders_w, c.borders_h),
+              c.expected)
+        << c.usable_w << " x " << c.usable_h << " with a frame of " << c.borders_w << " x "
+        << c.borders_h;
   }
 }
 
 TEST(DesktopFitOnScreen, KeepsTheWindowAndItsTitleBarOnTheScreen) {
-  const desktop::Frame frame{1, 22, 1, 1};
+  const desktop::Borders borders{1, 22, 1, 1};
   struct Case {
     const char* name;
-    Rect window;
-    Rect usable;
-    Rect expected;
+    rt::Rect window;
+    rt::Rect usable;
+    rt::Rect expected;
   };
   const Case cases[] = {
       {"inside: unchanged", {100, 100, 640, 500}, {0, 0, 1024, 768}, {100, 100, 640, 500}},
@@ -81,14 +82,14 @@ TEST(DesktopFitOnScreen, KeepsTheWindowAndItsTitleBarOnTheScreen) {
        {1, 22, 160, 125}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(desktop::fit_on_screen(c.window, frame, c.usable), c.expected) << c.name;
+    EXPECT_EQ(desktop::fit_on_screen(c.window, borders, c.usable), c.expected) << c.name;
   }
 }
 
 TEST(DesktopPictureRect, KeepsTheShapeWithWholeScalesWherePossible) {
   struct Case {
     int out_w, out_h;
-    Rect expected;
+    rt::Rect expected;
   };
   const Case cases[] = {
       {640, 500, {0, 0, 640, 500}},
@@ -167,9 +168,9 @@ std::vector<std::uint32_t> draw_all(const std::vector<std::uint8_t>& picture,
                                     const std::array<std::uint32_t, 16>& colors, int out_w,
                                     int out_h, int pitch) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * out_h), kUntouched);
-  const Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), pitch,
-                                             out_w, out_h, Rect{0, 0, 640, 500}, true);
-  EXPECT_EQ(written, (Rect{0, 0, out_w, out_h}));
+  const rt::Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), pitch,
+                                                 out_w, out_h, rt::Rect{0, 0, 640, 500}, true);
+  EXPECT_EQ(written, (rt::Rect{0, 0, out_w, out_h}));
   return out;
 }
 
@@ -218,7 +219,7 @@ TEST(DesktopDrawPicture, DrawsOnlyTheChangedRegion) {
   const auto colors = test_colors();
   struct Case {
     int out_w, out_h;
-    Rect region, expected;
+    rt::Rect region, expected;
   };
   const Case cases[] = {
       // Whole scale: exactly the region's blocks.
@@ -232,14 +233,14 @@ TEST(DesktopDrawPicture, DrawsOnlyTheChangedRegion) {
   for (const Case& c : cases) {
     const auto full = draw_all(picture, colors, c.out_w, c.out_h, c.out_w);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(c.out_w * c.out_h), kUntouched);
-    const Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(), c.out_w,
-                                               c.out_w, c.out_h, c.region, false);
+    const rt::Rect written = desktop::draw_picture(picture.data(), colors, kFormat, out.data(),
+                                                   c.out_w, c.out_w, c.out_h, c.region, false);
     EXPECT_EQ(written, c.expected) << c.out_w << " x " << c.out_h;
     int wrong = 0;
     for (int y = 0; y < c.out_h; ++y) {
       for (int x = 0; x < c.out_w; ++x) {
-        const bool in = x >= written.x && x < written.x + written.w && y >= written.y &&
-                        y < written.y + written.h;
+        const bool in = x >= written.x_px && x < written.x_px + written.w_px && y >= written.y_px &&
+                        y < written.y_px + written.h_px;
         const std::size_t i = static_cast<std::size_t>(y * c.out_w + x);
         wrong += out[i] != (in ? full[i] : kUntouched);
       }
@@ -252,10 +253,10 @@ TEST(DesktopChangedParts, FindsTheRowsAndColumnsThatDiffer) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> changed_px;  // x, y
-    Rect region;
-    std::vector<Rect> expected;
+    rt::Rect region;
+    std::vector<rt::Rect> expected;
   };
-  constexpr Rect kAll{0, 0, 640, 500};
+  constexpr rt::Rect kAll{0, 0, 640, 500};
   constexpr int kJoin = desktop::kJoinRows;
   const Case cases[] = {
       {"nothing differs", {}, kAll, {}},
@@ -290,13 +291,13 @@ TEST(DesktopChangedParts, TakesTheRestIntoTheLastPartPastTheMost) {
   auto now = before;
   // One changed pixel every 10 rows, at columns further right each time: 50 rows, 16 parts.
   for (int y = 0; y < 500; y += 10) now[static_cast<std::size_t>(y * 640 + y)] ^= 8;
-  const auto parts = desktop::changed_parts(before.data(), now.data(), Rect{0, 0, 640, 500});
+  const auto parts = desktop::changed_parts(before.data(), now.data(), rt::Rect{0, 0, 640, 500});
   ASSERT_EQ(parts.size(), desktop::kMaxParts);
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     const int y = static_cast<int>(i) * 10;
-    EXPECT_EQ(parts[i], (Rect{y, y, 1, 1}));
+    EXPECT_EQ(parts[i], (rt::Rect{y, y, 1, 1}));
   }
-  EXPECT_EQ(parts.back(), (Rect{150, 150, 341, 341}));
+  EXPECT_EQ(parts.back(), (rt::Rect{150, 150, 341, 341}));
 }
 
 // What the window shows after a frame drawn only where it differs is what drawing the frame whole
@@ -311,11 +312,11 @@ TEST(DesktopChangedParts, DrawnOverTheLastFrameGiveTheNewFrame) {
     for (int x = 400; x < 450; ++x) now[static_cast<std::size_t>(y * 640 + x)] = 13;
   }
   now[639] = 9;
-  const auto parts = desktop::changed_parts(before.data(), now.data(), Rect{0, 0, 640, 500});
+  const auto parts = desktop::changed_parts(before.data(), now.data(), rt::Rect{0, 0, 640, 500});
   for (const auto& [out_w, out_h] : std::initializer_list<std::pair<int, int>>{
            {1280, 1000}, {1920, 1080}, {640, 500}, {1366, 768}, {1000, 700}, {586, 458}}) {
     auto shown = draw_all(before, colors, out_w, out_h, out_w);
-    for (const Rect& part : parts) {
+    for (const rt::Rect& part : parts) {
       desktop::draw_picture(now.data(), colors, kFormat, shown.data(), out_w, out_w, out_h, part,
                             false);
     }
@@ -337,7 +338,7 @@ TEST(DesktopDrawPicture, ShowsEachEvenlyColouredPixelInItsOwnColourAtFractionalS
   const auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 640 + x)]; };
   for (const auto& [out_w, out_h] : kFractionalSizes) {
     const auto out = draw_all(picture, colors, out_w, out_h, out_w);
-    const Rect place = desktop::picture_rect(out_w, out_h);
+    const rt::Rect place = desktop::picture_rect(out_w, out_h);
     int checked = 0;
     int wrong = 0;
     for (int y = 1; y < 499; ++y) {
@@ -348,8 +349,8 @@ TEST(DesktopDrawPicture, ShowsEachEvenlyColouredPixelInItsOwnColourAtFractionalS
         }
         if (!even) continue;
         // The output pixel under the centre of picture pixel (x, y).
-        const int ox = place.x + (2 * x + 1) * place.w / 1280;
-        const int oy = place.y + (2 * y + 1) * place.h / 1000;
+        const int ox = place.x_px + (2 * x + 1) * place.w_px / 1280;
+        const int oy = place.y_px + (2 * y + 1) * place.h_px / 1000;
         ++checked;
         wrong += out[static_cast<std::size_t>(oy * out_w + ox)] != in_format(colors[at(x, y)]);
       }
@@ -381,9 +382,9 @@ TEST(DesktopDrawPicture, GivesEveryStrokeTheSameWeightAtFractionalScales) {
     }
     for (const auto& [out_w, out_h] : kFractionalSizes) {
       const auto out = draw_all(picture, colors, out_w, out_h, out_w);
-      const Rect place = desktop::picture_rect(out_w, out_h);
-      const double scale = across ? place.w / 640.0 : place.h / 500.0;
-      const int length = across ? place.w : place.h;
+      const rt::Rect place = desktop::picture_rect(out_w, out_h);
+      const double scale = across ? place.w_px / 640.0 : place.h_px / 500.0;
+      const int length = across ? place.w_px : place.h_px;
       double lightest = 0, darkest = 1e9;
       // One line through the middle of the picture, perpendicular to the strokes.
       for (int stroke = 2; stroke + 2 < (across ? 640 : 500); stroke += 5) {
@@ -391,8 +392,8 @@ TEST(DesktopDrawPicture, GivesEveryStrokeTheSameWeightAtFractionalScales) {
         const int to = (stroke + 3) * length / (across ? 640 : 500);
         double sum = 0;
         for (int d = from; d < to; ++d) {
-          const int x = across ? place.x + d : place.x + place.w / 2;
-          const int y = across ? place.y + place.h / 2 : place.y + d;
+          const int x = across ? place.x_px + d : place.x_px + place.w_px / 2;
+          const int y = across ? place.y_px + place.h_px / 2 : place.y_px + d;
           sum += light_of(out[static_cast<std::size_t>(y * out_w + x)] & 0xFFu);
         }
         lightest = std::max(lightest, sum);
@@ -434,8 +435,8 @@ TEST(DesktopDrawPicture, AveragesWholeBlocksAtHalfSize) {
   // No area, nothing drawn.
   std::vector<std::uint32_t> none(4, kUntouched);
   EXPECT_EQ(desktop::draw_picture(blocks.data(), colors, kFormat, none.data(), 2, 0, 0,
-                                  Rect{0, 0, 640, 500}, true),
-            Rect{});
+                                  rt::Rect{0, 0, 640, 500}, true),
+            rt::Rect{});
 }
 
 }  // namespace

@@ -97,12 +97,7 @@ std::uint64_t DesktopHost::show_when_due(std::uint64_t now_ms) {
   if (now_ms < due_ms) return due_ms;
   // Only what changed goes to the display: a blink of the cursor is a few hundred pixels, not
   // the whole window.
-  if (must_show_all_) {
-    window_->present(frame_.pixels(), nullptr);
-  } else {
-    const Rect changed{unshown_.x_px, unshown_.y_px, unshown_.w_px, unshown_.h_px};
-    window_->present(frame_.pixels(), &changed);
-  }
+  window_->present(frame_.pixels(), must_show_all_ ? nullptr : &unshown_);
   unshown_ = {};
   must_show_all_ = false;
   shown_ = true;

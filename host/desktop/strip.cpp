@@ -131,43 +131,47 @@ StripLayout layout_with_strip(int out_w, int out_h) {
   StripLayout l;
   if (out_w <= 0 || out_h <= 0) return l;
   const int area_h = std::max(1, out_h * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx));
-  const Rect in_area = picture_rect(out_w, area_h);
-  if (in_area.w == 0) return l;
-  const int strip_h = std::max(1, (in_area.h * kStripHeightPx + rt::kHeightPx / 2) / rt::kHeightPx);
-  const int top = std::max(0, (out_h - in_area.h - strip_h) / 2);
+  const rt::Rect in_area = picture_rect(out_w, area_h);
+  if (in_area.w_px == 0) return l;
+  const int strip_h =
+      std::max(1, (in_area.h_px * kStripHeightPx + rt::kHeightPx / 2) / rt::kHeightPx);
+  const int top = std::max(0, (out_h - in_area.h_px - strip_h) / 2);
   // The area starts where the picture, centred in it, lands at `top`.
-  l.area = Rect{0, top - in_area.y, out_w, area_h};
-  l.picture = Rect{in_area.x, top, in_area.w, in_area.h};
-  l.strip = Rect{in_area.x, top + in_area.h, in_area.w, std::min(strip_h, out_h - top - in_area.h)};
+  l.area = rt::Rect{0, top - in_area.y_px, out_w, area_h};
+  l.picture = rt::Rect{in_area.x_px, top, in_area.w_px, in_area.h_px};
+  l.strip = rt::Rect{in_area.x_px, top + in_area.h_px, in_area.w_px,
+                     std::min(strip_h, out_h - top - in_area.h_px)};
   return l;
 }
 
-Rect window_size_with_strip(const Rect& picture) {
-  return Rect{0, 0, picture.w,
-              picture.h + (picture.h * kStripHeightPx + rt::kHeightPx / 2) / rt::kHeightPx};
+rt::Rect window_size_with_strip(const rt::Rect& picture) {
+  return rt::Rect{
+      0, 0, picture.w_px,
+      picture.h_px + (picture.h_px * kStripHeightPx + rt::kHeightPx / 2) / rt::kHeightPx};
 }
 
-Rect draw_strip_pixels(const std::uint8_t* strip, const std::array<std::uint32_t, 16>& palette,
-                       PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w,
-                       int out_h, const Rect& place) {
-  const Rect clipped{std::max(0, place.x), std::max(0, place.y),
-                     std::min(out_w, place.x + place.w) - std::max(0, place.x),
-                     std::min(out_h, place.y + place.h) - std::max(0, place.y)};
-  if (clipped.w <= 0 || clipped.h <= 0 || strip == nullptr) return {};
+rt::Rect draw_strip_pixels(const std::uint8_t* strip, const std::array<std::uint32_t, 16>& palette,
+                           PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w,
+                           int out_h, const rt::Rect& place) {
+  const rt::Rect clipped = rt::intersect(place, rt::Rect{0, 0, out_w, out_h});
+  if (clipped.empty() || strip == nullptr) return {};
   std::array<std::uint32_t, 16> packed{};
   for (std::size_t i = 0; i < packed.size(); ++i) {
     const std::uint32_t rgb = palette[i];
     packed[i] = (rgb >> 16 & 0xFFu) << format.r_shift | (rgb >> 8 & 0xFFu) << format.g_shift |
                 (rgb & 0xFFu) << format.b_shift | format.fixed_bits;
   }
-  for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-    const int sy = std::min(kStripHeightPx - 1, static_cast<int>((2LL * (y - place.y) + 1) *
-                                                                 kStripHeightPx / (2LL * place.h)));
+  // Each output pixel takes the strip pixel under its centre: at a whole scale, blocks.
+  for (int y = clipped.y_px; y < clipped.y_px + clipped.h_px; ++y) {
+    const int sy = std::min(
+        kStripHeightPx - 1,
+        static_cast<int>((2LL * (y - place.y_px) + 1) * kStripHeightPx / (2LL * place.h_px)));
     std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch_px;
     const std::uint8_t* in = strip + static_cast<std::size_t>(sy) * kStripWidthPx;
-    for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
-      const int sx = std::min(kStripWidthPx - 1, static_cast<int>((2LL * (x - place.x) + 1) *
-                                                                  kStripWidthPx / (2LL * place.w)));
+    for (int x = clipped.x_px; x < clipped.x_px + clipped.w_px; ++x) {
+      const int sx = std::min(
+          kStripWidthPx - 1,
+          static_cast<int>((2LL * (x - place.x_px) + 1) * kStripWidthPx / (2LL * place.w_px)));
       out[x] = packed[in[sx] & 15u];
     }
   }

@@ -42,19 +42,19 @@ std::vector<std::uint8_t> draw_strip(const StripLines& lines);
 // picture_rect() places it in the rows `area` leaves it, and the strip right under it at the
 // same scale, the two centred together.
 struct StripLayout {
-  Rect area;     // the rows the picture is drawn in (as an output of its own)
-  Rect picture;  // the picture's place, in the whole output
-  Rect strip;    // the strip's place, in the whole output
+  rt::Rect area;     // the rows the picture is drawn in (as an output of its own)
+  rt::Rect picture;  // the picture's place, in the whole output
+  rt::Rect strip;    // the strip's place, in the whole output
 };
 StripLayout layout_with_strip(int out_w, int out_h);
 
 // The size of a window's inside for the picture at `picture` size with the strip under it.
-Rect window_size_with_strip(const Rect& picture);
+rt::Rect window_size_with_strip(const rt::Rect& picture);
 
 // Draws the strip (kStripWidthPx x kStripHeightPx palette indices) into 32-bit pixels at
 // `place`, each output pixel the strip pixel under its centre. Returns the part written.
-Rect draw_strip_pixels(const std::uint8_t* strip, const std::array<std::uint32_t, 16>& palette,
-                       PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w,
-                       int out_h, const Rect& place);
+rt::Rect draw_strip_pixels(const std::uint8_t* strip, const std::array<std::uint32_t, 16>& palette,
+                           PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w,
+                           int out_h, const rt::Rect& place);
 
 }  // namespace desktop

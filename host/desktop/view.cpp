@@ -103,11 +103,11 @@ std::pair<int, int> output_span(int p0, int p1, int n, int out) {
 // one picture pixel all carry the same weight, and a picture pixel whose 3 x 3 neighbourhood is
 // one colour shows exactly that colour at the output pixel under its centre (down to 2/3 x,
 // where an output pixel still spans less than the neighbourhood).
-Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
-                     PixelFormat format, std::uint32_t* pixels, int pitch_px, Rect place,
-                     Rect region) {
-  const auto [dx0, dx1] = output_span(region.x, region.x + region.w, kW, place.w);
-  const auto [dy0, dy1] = output_span(region.y, region.y + region.h, kH, place.h);
+rt::Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                         PixelFormat format, std::uint32_t* pixels, int pitch_px, rt::Rect place,
+                         rt::Rect region) {
+  const auto [dx0, dx1] = output_span(region.x_px, region.x_px + region.w_px, kW, place.w_px);
+  const auto [dy0, dy1] = output_span(region.y_px, region.y_px + region.h_px, kH, place.h_px);
   if (dx0 >= dx1 || dy0 >= dy1) return {};
   const LightTables& tables = light_tables();
   std::array<std::array<std::uint32_t, 3>, 16> linear{};
@@ -116,8 +116,8 @@ Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t
       linear[i][ch] = tables.to_linear[palette[i] >> (16 - 8 * ch) & 0xFFu];
     }
   }
-  const AxisTaps across(kW, place.w);
-  const AxisTaps down(kH, place.h);
+  const AxisTaps across(kW, place.w_px);
+  const AxisTaps down(kH, place.h_px);
   const std::size_t span = static_cast<std::size_t>(dx1 - dx0);
 
   // Each picture row needed is first mixed across into its output columns (at most kW * 65535
@@ -153,7 +153,8 @@ Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t
       const std::uint32_t* row = mixed_row(down.first[d] + k);
       for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += w * row[i];
     }
-    std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(place.y + dy) * pitch_px + place.x;
+    std::uint32_t* out =
+        pixels + static_cast<std::ptrdiff_t>(place.y_px + dy) * pitch_px + place.x_px;
     for (std::size_t i = 0; i < span; ++i) {
       const auto code = [&](std::size_t ch) -> std::uint32_t {
         return tables.to_code[(sum[i * 3 + ch] + kTotal / 2) / kTotal];
@@ -161,7 +162,7 @@ Rect draw_fractional(const std::uint8_t* picture, const std::array<std::uint32_t
       out[dx0 + static_cast<std::ptrdiff_t>(i)] = pack(format, code(0), code(1), code(2));
     }
   }
-  return Rect{place.x + dx0, place.y + dy0, dx1 - dx0, dy1 - dy0};
+  return rt::Rect{place.x_px + dx0, place.y_px + dy0, dx1 - dx0, dy1 - dy0};
 }
 
 // Writes picture pixels x0 to x1 of `row`, each as `Scale` output pixels of its colour, from
@@ -259,35 +260,36 @@ void finish_stores() {
 
 }  // namespace
 
-std::vector<Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now, Rect region) {
-  const int x0 = std::clamp(region.x, 0, kW);
-  const int x1 = std::clamp(region.x + region.w, x0, kW);
-  const int y0 = std::clamp(region.y, 0, kH);
-  const int y1 = std::clamp(region.y + region.h, y0, kH);
-  std::vector<Rect> parts;
+std::vector<rt::Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now,
+                                    rt::Rect region) {
+  const int x0 = std::clamp(region.x_px, 0, kW);
+  const int x1 = std::clamp(region.x_px + region.w_px, x0, kW);
+  const int y0 = std::clamp(region.y_px, 0, kH);
+  const int y1 = std::clamp(region.y_px + region.h_px, y0, kH);
+  std::vector<rt::Rect> parts;
   for (int y = y0; y < y1; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * kW;
     const auto [first, last] = differing_columns(before + row, now + row, x0, x1);
     if (first == last) continue;
     if (!parts.empty() &&
-        (y - (parts.back().y + parts.back().h) < kJoinRows || parts.size() == kMaxParts)) {
-      Rect& part = parts.back();
-      const int left = std::min(part.x, first);
-      part.w = std::max(part.x + part.w, last) - left;
-      part.x = left;
-      part.h = y + 1 - part.y;
+        (y - (parts.back().y_px + parts.back().h_px) < kJoinRows || parts.size() == kMaxParts)) {
+      rt::Rect& part = parts.back();
+      const int left = std::min(part.x_px, first);
+      part.w_px = std::max(part.x_px + part.w_px, last) - left;
+      part.x_px = left;
+      part.h_px = y + 1 - part.y_px;
     } else {
-      parts.push_back(Rect{first, y, last - first, 1});
+      parts.push_back(rt::Rect{first, y, last - first, 1});
     }
   }
   return parts;
 }
 
-Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
-  const int avail_w = usable_w - frame_w;
-  const int avail_h = usable_h - frame_h;
+rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w, int borders_h) {
+  const int avail_w = usable_w - borders_w;
+  const int avail_h = usable_h - borders_h;
   if (const int scale = std::min(avail_w / kW, avail_h / kH); scale >= 1) {
-    return Rect{0, 0, kW * scale, kH * scale};
+    return rt::Rect{0, 0, kW * scale, kH * scale};
   }
   // Smaller than the picture: its shape as large as fits. A 640 x 480 screen less a title bar
   // of 22 and borders of 1 leaves 638 x 457: 584 x 457.
@@ -300,30 +302,30 @@ Rect window_size_to_fit(int usable_w, int usable_h, int frame_w, int frame_h) {
     h = avail_h;
     w = avail_h * kW / kH;
   }
-  if (w < kMinWindowW || h < kMinWindowH) return Rect{0, 0, kMinWindowW, kMinWindowH};
-  return Rect{0, 0, w, h};
+  if (w < kMinWindowW || h < kMinWindowH) return rt::Rect{0, 0, kMinWindowW, kMinWindowH};
+  return rt::Rect{0, 0, w, h};
 }
 
-Rect fit_on_screen(Rect window, Frame frame, Rect usable) {
-  const int frame_w = frame.left + frame.right;
-  const int frame_h = frame.top + frame.bottom;
-  Rect out = window;
-  if (window.w + frame_w > usable.w || window.h + frame_h > usable.h) {
-    const Rect size = window_size_to_fit(usable.w, usable.h, frame_w, frame_h);
-    out.w = size.w;
-    out.h = size.h;
-    out.x = usable.x + frame.left + (usable.w - frame_w - out.w) / 2;
-    out.y = usable.y + frame.top + (usable.h - frame_h - out.h) / 2;
+rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable) {
+  const int borders_w = borders.left + borders.right;
+  const int borders_h = borders.top + borders.bottom;
+  rt::Rect out = window;
+  if (window.w_px + borders_w > usable.w_px || window.h_px + borders_h > usable.h_px) {
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders_w, borders_h);
+    out.w_px = size.w_px;
+    out.h_px = size.h_px;
+    out.x_px = usable.x_px + borders.left + (usable.w_px - borders_w - out.w_px) / 2;
+    out.y_px = usable.y_px + borders.top + (usable.h_px - borders_h - out.h_px) / 2;
   }
   // Onto the area; where a window still cannot fit, its left edge and title bar stay on it.
-  out.x =
-      std::max(std::min(out.x, usable.x + usable.w - frame.right - out.w), usable.x + frame.left);
-  out.y =
-      std::max(std::min(out.y, usable.y + usable.h - frame.bottom - out.h), usable.y + frame.top);
+  out.x_px = std::max(std::min(out.x_px, usable.x_px + usable.w_px - borders.right - out.w_px),
+                      usable.x_px + borders.left);
+  out.y_px = std::max(std::min(out.y_px, usable.y_px + usable.h_px - borders.bottom - out.h_px),
+                      usable.y_px + borders.top);
   return out;
 }
 
-Rect picture_rect(int out_w, int out_h) {
+rt::Rect picture_rect(int out_w, int out_h) {
   if (out_w <= 0 || out_h <= 0) return {};
   // The limiting side is the one the picture's shape fills first. A whole scale is kept where it
   // fills at least 90 % of that side, so that pixels stay blocks wherever little is lost;
@@ -346,50 +348,50 @@ Rect picture_rect(int out_w, int out_h) {
     h = out_h;
     w = std::max(1, (out_h * kW + kH / 2) / kH);
   }
-  return Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+  return rt::Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
-                  PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w, int out_h,
-                  Rect region, bool bars) {
-  const Rect place = picture_rect(out_w, out_h);
-  if (place.w == 0 || picture == nullptr) return {};
+rt::Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                      PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w, int out_h,
+                      rt::Rect region, bool bars) {
+  const rt::Rect place = picture_rect(out_w, out_h);
+  if (place.w_px == 0 || picture == nullptr) return {};
   const auto row_of = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch_px; };
   if (bars) {
     const std::uint32_t black = pack(format, 0, 0, 0);
     for (int y = 0; y < out_h; ++y) {
       std::uint32_t* row = row_of(y);
-      if (y < place.y || y >= place.y + place.h) {
+      if (y < place.y_px || y >= place.y_px + place.h_px) {
         std::fill(row, row + out_w, black);
       } else {
-        std::fill(row, row + place.x, black);
-        std::fill(row + place.x + place.w, row + out_w, black);
+        std::fill(row, row + place.x_px, black);
+        std::fill(row + place.x_px + place.w_px, row + out_w, black);
       }
     }
   }
-  const int x0 = std::clamp(region.x, 0, kW);
-  const int x1 = std::clamp(region.x + region.w, x0, kW);
-  const int y0 = std::clamp(region.y, 0, kH);
-  const int y1 = std::clamp(region.y + region.h, y0, kH);
-  if (x0 == x1 || y0 == y1) return bars ? Rect{0, 0, out_w, out_h} : Rect{};
-  const int scale = place.w / kW;
-  if (scale < 1 || place.w != kW * scale || place.h != kH * scale) {
-    const Rect written = draw_fractional(picture, palette, format, pixels, pitch_px, place,
-                                         Rect{x0, y0, x1 - x0, y1 - y0});
-    return bars ? Rect{0, 0, out_w, out_h} : written;
+  const int x0 = std::clamp(region.x_px, 0, kW);
+  const int x1 = std::clamp(region.x_px + region.w_px, x0, kW);
+  const int y0 = std::clamp(region.y_px, 0, kH);
+  const int y1 = std::clamp(region.y_px + region.h_px, y0, kH);
+  if (x0 == x1 || y0 == y1) return bars ? rt::Rect{0, 0, out_w, out_h} : rt::Rect{};
+  const int scale = place.w_px / kW;
+  if (scale < 1 || place.w_px != kW * scale || place.h_px != kH * scale) {
+    const rt::Rect written = draw_fractional(picture, palette, format, pixels, pitch_px, place,
+                                             rt::Rect{x0, y0, x1 - x0, y1 - y0});
+    return bars ? rt::Rect{0, 0, out_w, out_h} : written;
   }
   // Whole scale: each picture pixel becomes a scale x scale block. At 2x the blocks are stored
   // straight from the picture's row; otherwise the row is widened once into `wide`, which stays
   // in the processor's cache, and stored into each of the block's output rows.
   std::array<std::uint32_t, 16> colors{};
   for (std::size_t i = 0; i < palette.size(); ++i) colors[i] = pack_rgb(format, palette[i]);
-  const int out_x0 = place.x + x0 * scale;
+  const int out_x0 = place.x_px + x0 * scale;
   const int span_px = (x1 - x0) * scale;
   std::vector<std::uint32_t> wide(static_cast<std::size_t>(span_px));
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = picture + static_cast<std::size_t>(y) * kW;
-    if (scale == 2 && stream_row_2x(row, x0, x1, colors, row_of(place.y + y * 2) + out_x0,
-                                    row_of(place.y + y * 2 + 1) + out_x0)) {
+    if (scale == 2 && stream_row_2x(row, x0, x1, colors, row_of(place.y_px + y * 2) + out_x0,
+                                    row_of(place.y_px + y * 2 + 1) + out_x0)) {
       continue;
     }
     switch (scale) {
@@ -410,12 +412,12 @@ Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 1
           std::fill_n(wide.data() + (x - x0) * scale, scale, colors[row[x] & 15u]);
     }
     for (int k = 0; k < scale; ++k) {
-      store_row(wide.data(), row_of(place.y + y * scale + k) + out_x0, wide.size());
+      store_row(wide.data(), row_of(place.y_px + y * scale + k) + out_x0, wide.size());
     }
   }
   finish_stores();
-  if (bars) return Rect{0, 0, out_w, out_h};
-  return Rect{out_x0, place.y + y0 * scale, span_px, (y1 - y0) * scale};
+  if (bars) return rt::Rect{0, 0, out_w, out_h};
+  return rt::Rect{out_x0, place.y_px + y0 * scale, span_px, (y1 - y0) * scale};
 }
 
 }  // namespace desktop

@@ -8,24 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/paint.h"
+
 namespace desktop {
 
-// A rectangle in output pixels.
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool operator==(const Rect&) const = default;
-};
-
-// What the desktop draws around a window's inside (title bar, borders), in pixels.
-struct Frame {
+// What the desktop draws around a window's inside (title bar and borders), in pixels.
+struct Borders {
   int left = 0;
   int top = 0;
   int right = 0;
   int bottom = 0;
-  bool operator==(const Frame&) const = default;
+  bool operator==(const Borders&) const = default;
 };
 
 // How 8-bit red, green and blue are placed in a 32-bit output pixel; `fixed_bits` are set in
@@ -39,22 +32,22 @@ struct PixelFormat {
 
 // --- Window size ---
 
-// The size of a window's inside that, with its frame, fits an area of `usable_w` x `usable_h`:
+// The size of a window's inside that, with its borders, fits an area of `usable_w` x `usable_h`:
 // the picture at the largest whole scale that fits, or, where even 1x does not, the picture's
 // shape as large as fits (never below a quarter of the picture). Returned as a Rect at 0, 0.
-Rect window_size_to_fit(int usable_w, int usable_h, int frame_w = 0, int frame_h = 0);
+rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w = 0, int borders_h = 0);
 
-// Where a window whose inside is `window` (screen coordinates) and whose frame is `frame` goes
+// Where a window whose inside is `window` (screen coordinates) and whose borders are `borders` goes
 // so that it lies wholly in `usable`: unchanged where it does, moved onto it where it fits, and
 // shrunk to window_size_to_fit() and centred where it is too large.
-Rect fit_on_screen(Rect window, Frame frame, Rect usable);
+rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable);
 
 // --- Picture ---
 
 // The picture's place in an output of `out_w` x `out_h`, centred with black bars around it: at
 // a whole scale where that fills most of the output, else filling it at a fractional scale
 // with the picture's shape kept. An output with no area gives an empty rectangle.
-Rect picture_rect(int out_w, int out_h);
+rt::Rect picture_rect(int out_w, int out_h);
 
 // The parts of `region` of the picture where `now` differs from `before` (both kWidthPx x
 // kHeightPx palette indices), top to bottom: each a run of rows with differences, as wide as
@@ -64,7 +57,8 @@ Rect picture_rect(int out_w, int out_h);
 // of the picture, where the clear alone would redraw it all.
 inline constexpr int kJoinRows = 8;
 inline constexpr std::size_t kMaxParts = 16;
-std::vector<Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now, Rect region);
+std::vector<rt::Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* now,
+                                    rt::Rect region);
 
 // Draws `region` of the picture (kWidthPx x kHeightPx palette indices) into 32-bit pixels of an
 // output of `out_w` x `out_h` (`pitch_px` pixels a row), where picture_rect() places it, each
@@ -72,8 +66,8 @@ std::vector<Rect> changed_parts(const std::uint8_t* before, const std::uint8_t* 
 // as a block; a fractional one gives each output pixel the picture's colours under it, weighted
 // by the area they cover, mixed as light. With `bars`, the rest of the output is black.
 // Returns the part of the output written.
-Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
-                  PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w, int out_h,
-                  Rect region, bool bars);
+rt::Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                      PixelFormat format, std::uint32_t* pixels, int pitch_px, int out_w, int out_h,
+                      rt::Rect region, bool bars);
 
 }  // namespace desktop

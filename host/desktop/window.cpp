@@ -128,15 +128,16 @@ std::unique_ptr<Window> Window::open(std::string& error, bool with_strip) {
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
   // The largest whole scale that fits the usable screen, or smaller than the picture on a small
   // screen, centred on it.
-  if (Rect usable; w->usable_area(usable)) {
+  if (rt::Rect usable; w->usable_area(usable)) {
     // With the strip, the picture's share of the height, and then the strip at its scale.
-    const Rect size =
-        with_strip ? window_size_with_strip(window_size_to_fit(
-                         usable.w, usable.h * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx)))
-                   : window_size_to_fit(usable.w, usable.h);
-    SDL_SetWindowSize(w->window_, size.w, size.h);
-    SDL_SetWindowPosition(w->window_, usable.x + (usable.w - size.w) / 2,
-                          usable.y + (usable.h - size.h) / 2);
+    const rt::Rect size =
+        with_strip
+            ? window_size_with_strip(window_size_to_fit(
+                  usable.w_px, usable.h_px * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx)))
+            : window_size_to_fit(usable.w_px, usable.h_px);
+    SDL_SetWindowSize(w->window_, size.w_px, size.h_px);
+    SDL_SetWindowPosition(w->window_, usable.x_px + (usable.w_px - size.w_px) / 2,
+                          usable.y_px + (usable.h_px - size.h_px) / 2);
   }
   x11_watch_screen(w->window_);
   SDL_ShowWindow(w->window_);
@@ -164,7 +165,7 @@ Window::~Window() {
   SDL_Quit();
 }
 
-bool Window::usable_area(Rect& area) const {
+bool Window::usable_area(rt::Rect& area) const {
   // SDL 2.26 keeps the screen's size from its start; with one screen the X server is asked.
   if (SDL_GetNumVideoDisplays() <= 1 && x11_usable_area(window_, area)) return true;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -173,25 +174,27 @@ bool Window::usable_area(Rect& area) const {
       SDL_GetDisplayBounds(display, &bounds) != 0) {
     return false;
   }
-  area = Rect{bounds.x, bounds.y, bounds.w, bounds.h};
-  return area.w > 0 && area.h > 0;
+  area = rt::Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+  return area.w_px > 0 && area.h_px > 0;
 }
 
 void Window::fit_to_screen() {
   if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
-  Rect usable;
+  rt::Rect usable;
   if (!usable_area(usable)) return;
-  Frame frame;
-  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-      0) {
-    frame = Frame{};
+  Borders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                               &borders.right) != 0) {
+    borders = Borders{};
   }
-  Rect now;
-  SDL_GetWindowPosition(window_, &now.x, &now.y);
-  SDL_GetWindowSize(window_, &now.w, &now.h);
-  const Rect target = fit_on_screen(now, frame, usable);
-  if (target.w != now.w || target.h != now.h) SDL_SetWindowSize(window_, target.w, target.h);
-  if (target.x != now.x || target.y != now.y) SDL_SetWindowPosition(window_, target.x, target.y);
+  rt::Rect now;
+  SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
+  SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
+  const rt::Rect target = fit_on_screen(now, borders, usable);
+  if (target.w_px != now.w_px || target.h_px != now.h_px)
+    SDL_SetWindowSize(window_, target.w_px, target.h_px);
+  if (target.x_px != now.x_px || target.y_px != now.y_px)
+    SDL_SetWindowPosition(window_, target.x_px, target.y_px);
 }
 
 int SDLCALL Window::on_event(void* window, SDL_Event* event) {
@@ -214,35 +217,36 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
   return 0;
 }
 
-void Window::present(const std::uint8_t* picture, const Rect* changed) {
+void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
                      surface->h != drawn_h_;
   // Of a changed region, only what differs from the picture the window shows is drawn and sent
   // to the display: a new board clears the screen, yet its title and most of the black stay.
-  const std::vector<Rect> parts = whole ? std::vector<Rect>{Rect{0, 0, rt::kWidthPx, rt::kHeightPx}}
-                                        : changed_parts(shown_.data(), picture, *changed);
+  const std::vector<rt::Rect> parts =
+      whole ? std::vector<rt::Rect>{rt::Rect{0, 0, rt::kWidthPx, rt::kHeightPx}}
+            : changed_parts(shown_.data(), picture, *changed);
   if (parts.empty()) return;
   // Until this frame is in the window, the next one draws everything.
   drawn_surface_ = nullptr;
   std::vector<SDL_Rect> areas;
   areas.reserve(parts.size());
-  const auto add_area = [&](const Rect& written) {
-    if (written.w > 0 && written.h > 0)
-      areas.push_back({written.x, written.y, written.w, written.h});
+  const auto add_area = [&](const rt::Rect& written) {
+    if (written.w_px > 0 && written.h_px > 0)
+      areas.push_back({written.x_px, written.y_px, written.w_px, written.h_px});
   };
   // With the strip the picture is drawn in the rows that the layout leaves it, as an output of
   // its own, and, when drawn whole, the rows around them are black and the strip is drawn anew.
   const StripLayout layout = with_strip_ ? layout_with_strip(surface->w, surface->h)
-                                         : StripLayout{Rect{0, 0, surface->w, surface->h}, {}, {}};
+                                         : StripLayout{{0, 0, surface->w, surface->h}, {}, {}};
   const auto draw_into = [&](std::uint32_t* pixels, int pitch_px, PixelFormat format) {
-    const int top = std::clamp(layout.area.y, 0, surface->h);
-    const int rows = std::clamp(layout.area.h, 0, surface->h - top);
-    for (const Rect& part : parts) {
-      Rect written = draw_picture(picture, rt::palette(), format, pixels + top * pitch_px, pitch_px,
-                                  surface->w, rows, part, whole);
-      written.y += top;
+    const int top = std::clamp(layout.area.y_px, 0, surface->h);
+    const int rows = std::clamp(layout.area.h_px, 0, surface->h - top);
+    for (const rt::Rect& part : parts) {
+      rt::Rect written = draw_picture(picture, rt::palette(), format, pixels + top * pitch_px,
+                                      pitch_px, surface->w, rows, part, whole);
+      written.y_px += top;
       add_area(written);
     }
     if (!with_strip_ || !whole) return;
@@ -252,7 +256,7 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
     }
     draw_strip_pixels(strip_.empty() ? nullptr : strip_.data(), rt::palette(), format, pixels,
                       pitch_px, surface->w, surface->h, layout.strip);
-    add_area(Rect{0, 0, surface->w, surface->h});
+    add_area(rt::Rect{0, 0, surface->w, surface->h});
   };
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -274,10 +278,10 @@ void Window::present(const std::uint8_t* picture, const Rect* changed) {
   if (whole) {
     shown_.assign(picture, picture + kPictureSize);
   } else {
-    for (const Rect& part : parts) {
-      for (int y = part.y; y < part.y + part.h; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * rt::kWidthPx + part.x;
-        std::memcpy(shown_.data() + at, picture + at, static_cast<std::size_t>(part.w));
+    for (const rt::Rect& part : parts) {
+      for (int y = part.y_px; y < part.y_px + part.h_px; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * rt::kWidthPx + part.x_px;
+        std::memcpy(shown_.data() + at, picture + at, static_cast<std::size_t>(part.w_px));
       }
     }
   }
@@ -295,7 +299,7 @@ void Window::present_strip(std::vector<std::uint8_t> strip) {
   // Until a picture has been drawn into this surface, the strip comes with it.
   if (surface == nullptr || surface != drawn_surface_) return;
   const StripLayout layout = layout_with_strip(surface->w, surface->h);
-  Rect written;
+  rt::Rect written;
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     written = draw_strip_pixels(strip_.data(), rt::palette(), format,
@@ -306,11 +310,11 @@ void Window::present_strip(std::vector<std::uint8_t> strip) {
     written = draw_strip_pixels(strip_.data(), rt::palette(), PixelFormat{},
                                 static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
                                 staging_->w, staging_->h, layout.strip);
-    SDL_Rect area{written.x, written.y, written.w, written.h};
+    SDL_Rect area{written.x_px, written.y_px, written.w_px, written.h_px};
     SDL_BlitSurface(staging_, &area, surface, &area);
   }
-  if (written.w <= 0 || written.h <= 0) return;
-  const SDL_Rect area{written.x, written.y, written.w, written.h};
+  if (written.empty()) return;
+  const SDL_Rect area{written.x_px, written.y_px, written.w_px, written.h_px};
   SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
@@ -330,12 +334,12 @@ void Window::set_typing_cell(int col, int row) {
   int w = 0;
   int h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const Rect place = with_strip_ ? layout_with_strip(w, h).picture : picture_rect(w, h);
-  if (place.w == 0) return;
-  const int x0 = place.x + col * rt::kCellWidthPx * place.w / rt::kWidthPx;
-  const int y0 = place.y + row * rt::kCellHeightPx * place.h / rt::kHeightPx;
-  const int x1 = place.x + (col + 1) * rt::kCellWidthPx * place.w / rt::kWidthPx;
-  const int y1 = place.y + (row + 1) * rt::kCellHeightPx * place.h / rt::kHeightPx;
+  const rt::Rect place = with_strip_ ? layout_with_strip(w, h).picture : picture_rect(w, h);
+  if (place.w_px == 0) return;
+  const int x0 = place.x_px + col * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
+  const int y0 = place.y_px + row * rt::kCellHeightPx * place.h_px / rt::kHeightPx;
+  const int x1 = place.x_px + (col + 1) * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
+  const int y1 = place.y_px + (row + 1) * rt::kCellHeightPx * place.h_px / rt::kHeightPx;
   SDL_Rect cell{x0, y0, x1 - x0, y1 - y0};
   SDL_SetTextInputRect(&cell);
 }

@@ -31,7 +31,7 @@ class Window {
 
   // Shows the picture (kWidthPx x kHeightPx palette indices): only the `changed` part of it
   // when the window still shows the rest, or, with nullptr, all of it and the bars around it.
-  void present(const std::uint8_t* picture, const Rect* changed);
+  void present(const std::uint8_t* picture, const rt::Rect* changed);
   // Shows answer mode's strip (kStripWidthPx x kStripHeightPx palette indices) under the picture,
   // in a window opened with room for it.
   void present_strip(std::vector<std::uint8_t> strip);
@@ -49,7 +49,7 @@ class Window {
  private:
   Window() = default;
   // Where windows may go on the window's screen now.
-  bool usable_area(Rect& area) const;
+  bool usable_area(rt::Rect& area) const;
   // Shrinks and moves the window, where needed, so that it and its frame lie on the usable
   // screen; a full-screen or maximised window is left to the window manager.
   void fit_to_screen();

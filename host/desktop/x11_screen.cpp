@@ -48,7 +48,7 @@ bool root_cardinals(Display* display, const char* name, long offset, long count,
 
 }  // namespace
 
-bool x11_usable_area(SDL_Window* window, Rect& area) {
+bool x11_usable_area(SDL_Window* window, rt::Rect& area) {
   Display* display = display_of(window);
   if (display == nullptr) return false;
   ::Window root = None;
@@ -58,7 +58,7 @@ bool x11_usable_area(SDL_Window* window, Rect& area) {
       0) {
     return false;
   }
-  Rect screen{0, 0, static_cast<int>(w), static_cast<int>(h)};
+  rt::Rect screen{0, 0, static_cast<int>(w), static_cast<int>(h)};
   long desktop = 0;
   if (!root_cardinals(display, "_NET_CURRENT_DESKTOP", 0, 1, &desktop)) desktop = 0;
   long work[4] = {};
@@ -66,13 +66,13 @@ bool x11_usable_area(SDL_Window* window, Rect& area) {
       root_cardinals(display, "_NET_WORKAREA", desktop * 4, 4, work)) {
     // The window manager may not have caught up with a change of the screen's size yet: only
     // the part of its work area that is still on the screen counts.
-    const long x0 = std::clamp<long>(work[0], 0, screen.w);
-    const long y0 = std::clamp<long>(work[1], 0, screen.h);
-    const long x1 = std::clamp<long>(work[0] + work[2], x0, screen.w);
-    const long y1 = std::clamp<long>(work[1] + work[3], y0, screen.h);
+    const long x0 = std::clamp<long>(work[0], 0, screen.w_px);
+    const long y0 = std::clamp<long>(work[1], 0, screen.h_px);
+    const long x1 = std::clamp<long>(work[0] + work[2], x0, screen.w_px);
+    const long y1 = std::clamp<long>(work[1] + work[3], y0, screen.h_px);
     if (x1 > x0 && y1 > y0) {
-      screen = Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                    static_cast<int>(y1 - y0)};
+      screen = rt::Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                        static_cast<int>(y1 - y0)};
     }
   }
   area = screen;
@@ -134,7 +134,7 @@ void x11_set_legacy_title(SDL_Window* window, const char* title_utf8, const char
 
 namespace desktop {
 
-bool x11_usable_area(SDL_Window*, Rect&) {
+bool x11_usable_area(SDL_Window*, rt::Rect&) {
   return false;
 }
 void x11_watch_screen(SDL_Window*) {}

@@ -11,7 +11,7 @@ namespace desktop {
 // Where windows may go on the screen of `window` as the X server and the window manager say now:
 // the screen's current size (SDL keeps the size it found at start, even after an xrandr
 // change), less the panels that _NET_WORKAREA leaves out. False where the window is not on X11.
-bool x11_usable_area(SDL_Window* window, Rect& area);
+bool x11_usable_area(SDL_Window* window, rt::Rect& area);
 
 // Asks the X server to report changes of the screen's size and of the work area; they arrive as
 // system events (SDL_SYSWMEVENT, which must be enabled).
