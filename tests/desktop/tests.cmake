@@ -7,17 +7,23 @@ include(${CMAKE_CURRENT_LIST_DIR}/unit_tests.cmake)
 add_desktop_program(factor-drill-faulting drill_faulting)
 get_target_property(fault_line drill_faulting FAULT_LINE)
 
+# The strip that the window shows in answer mode, drawn off-screen for a key script; never
+# installed.
+add_executable(factor-drill-strip ${PROJECT_SOURCE_DIR}/host/desktop/strip_picture.cpp)
+target_link_libraries(factor-drill-strip PRIVATE desktop_strip headless png_writer project_warnings)
+
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
 set(window_scenarios
     menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
     close_at_count beep beep_without_sound fault no_display fullscreen_1366
     small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
-    legacy_title options set_and_sheet)
+    legacy_title options set_and_sheet answers)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
-                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line}
+                   $<TARGET_FILE:factor-drill-strip>)
   # SDL's D-Bus library keeps a buffer to the end; a sanitizer build is told it is not ours.
   set_tests_properties(desktop_window_${scenario} PROPERTIES TIMEOUT 90 LABELS desktop
     ENVIRONMENT
