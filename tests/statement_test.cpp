@@ -55,10 +55,10 @@ TEST(PromptStatementTest, EveryWaitNamesItsPrompt) {
   // A refused menu key, a refused count, one exercise, an ignored key at the end, "9" back.
   const std::vector<Seen> seen =
       play({"7", "1", "0", "{Enter}", "1", "{Enter}", "x", "x", "5", "9"});
-  const std::vector<P> expected = {P::menu,                       // "7" is dropped
-                                   P::menu,  P::count, P::count,  // "0"
-                                   P::count, P::count,            // "1"
-                                   P::hint,  P::next,  P::end,   P::end, P::menu};
+  // The menu twice ("7" is dropped), the count's blank field, "0", blank again and "1", the
+  // exercise's two waits, the end prompt twice ("5" is dropped), the menu.
+  const std::vector<P> expected = {P::menu, P::menu, P::count, P::count, P::count, P::count,
+                                   P::hint, P::next, P::end,   P::end,   P::menu};
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].prompt, expected[i]) << "wait " << i + 1;

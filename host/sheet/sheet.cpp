@@ -4,22 +4,11 @@
 #include <charconv>
 
 #include "host/headless/headless_host.h"
-#include "runtime/reading.h"
 
 namespace sheet {
 namespace {
 
 constexpr const char* kLevelNames[] = {"基礎", "応用", "小数", "混合"};
-
-// The part of `text` after `head` up to `tail` (or its end), when `text` starts with `head`.
-std::optional<std::string> between(const std::string& text, const std::string& head,
-                                   const std::string& tail) {
-  if (text.rfind(head, 0) != 0) return std::nullopt;
-  const std::size_t start = head.size();
-  const std::size_t end = tail.empty() ? text.size() : text.find(tail, start);
-  if (end == std::string::npos) return std::nullopt;
-  return text.substr(start, end - start);
-}
 
 std::string escaped(const std::string& text) {
   std::string out;
@@ -79,23 +68,12 @@ std::vector<Exercise> exercises(const Request& request) {
   for (int i = 0; i < 2 * request.count; ++i) keys.push_back({headless::Arrival::Kind::key, "x"});
   headless::HeadlessHost host(std::move(keys), static_cast<double>(request.set));
   std::vector<Exercise> out;
+  // Each exercise as the drill states it before its board, taken at the board's first wait.
   host.set_observer([&](const headless::WaitView& view) {
-    if (view.kind != rt::Wait::key) return;
-    const std::vector<std::string> lines = rt::read_screen(view.screen);
-    // The board reads "たして <sum> かけて <product>"; after the key its answer "<a> と <b>".
-    if (lines.size() < 2) return;
-    const auto sum = between(lines[0], "たして ", " かけて ");
-    if (!sum) return;
-    if (lines.size() == 2) {
-      out.push_back({*sum, *between(lines[0], "たして " + *sum + " かけて ", ""), {}, {}});
-      return;
-    }
-    if (out.empty() || !out.back().first.empty()) return;
-    const std::string& answer = lines[2];
-    const std::size_t to = answer.find(" と ");
-    if (to == std::string::npos) return;
-    out.back().first = answer.substr(0, to);
-    out.back().second = answer.substr(to + std::string(" と ").size());
+    if (view.prompt != rt::Prompt::hint || view.exercise == nullptr) return;
+    const rt::ExerciseStatement& e = *view.exercise;
+    out.push_back({std::string(e.p_text), std::string(e.q_text), std::string(e.a1_text),
+                   std::string(e.a2_text)});
   });
   headless::run_drill(host);
   return out;

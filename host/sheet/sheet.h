@@ -38,7 +38,7 @@ std::optional<std::string> problem(const Request& request);
 std::optional<int> parse_set(const std::string& text);
 
 // The exercises of a valid request, in the order the drill shows them: the drill is played on a
-// headless host with its clock at the set, and each board is read off the screen.
+// headless host with its clock at the set, and each exercise is taken as the drill states it.
 std::vector<Exercise> exercises(const Request& request);
 
 // A self-contained HTML page for printing on A4: the numbered exercises with room to write, then,

@@ -8,7 +8,6 @@ int main() {
   // does not either, and its exit code only matters were that ever to change.
   web::WebHost host;
   rt::Runtime runtime(host);
-  host.attach(runtime);
   drill::Drill drill(runtime);
   return runtime.run([&] { drill.BAS_MAIN(); });
 }

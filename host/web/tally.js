@@ -4,8 +4,8 @@
 // the round's tally stands beside the prompt ("○ 7 / × 3"), when there is one; the next round
 // starts from nothing. The tally lives only in this tab: nothing is stored or sent.
 //
-// The C++ host names each wait's prompt (prompt.h) through showPrompt; the buttons carry the
-// Enter key as the pad's own do, so that page.js's pad gives it to the drill.
+// The C++ host names each wait's prompt, as the drill states it, through showPrompt; the
+// buttons carry the Enter key as the pad's own do, so that page.js's pad gives it to the drill.
 var Tally = (() => {
   'use strict';
 

@@ -8,7 +8,6 @@
 
 #include <utility>
 
-#include "host/web/prompt.h"
 #include "runtime/input.h"
 #include "runtime/reading.h"
 #include "runtime/screen.h"
@@ -49,7 +48,8 @@ EM_JS(void, page_add_key, (const char* browser_name, const char* text),
 EM_JS(void, page_set_tone, (const float* samples, int count, int rate_hz),
       { Page.setTone(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate_hz); });
 EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
-EM_JS(void, page_show_prompt, (const char* name), { Tally.showPrompt(UTF8ToString(name)); });
+EM_JS(void, page_show_prompt, (const char* name, int bytes),
+      { Tally.showPrompt(UTF8ToString(name, bytes)); });
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
 EM_JS(int, page_take_event, (char* buffer, int capacity),
       { return Page.takeEvent(buffer, capacity); });
@@ -103,9 +103,10 @@ bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
       page_show_wait(wait_kind(wait));
       shown_wait_ = wait;
     }
-    if (runtime_ != nullptr && runtime_->current_line() != shown_statement_) {
-      shown_statement_ = runtime_->current_line();
-      page_show_prompt(web::prompt_name(shown_statement_));
+    if (prompt_ != shown_prompt_) {
+      shown_prompt_ = prompt_;
+      const std::string_view name = rt::prompt_name(prompt_);
+      page_show_prompt(name.data(), static_cast<int>(name.size()));
     }
     // The page's cursor does not blink, so a wait ends only for an event.
     while (page_has_event() == 0) page_wait_event(kWakeFallbackMs);

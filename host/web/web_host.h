@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "runtime/host.h"
-#include "runtime/runtime.h"
 
 namespace web {
 
 class WebHost final : public rt::Host {
  public:
   WebHost();
-
-  // The runtime whose statement tells the page which prompt a wait shows (see prompt.h).
-  void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
 
   // Converts the frame's changed rows to canvas pixels and puts them onto the canvas.
   void present(const rt::Frame& frame, const rt::Rect& changed) override;
@@ -26,6 +22,9 @@ class WebHost final : public rt::Host {
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
   // Keeps the keys that the next key waits offer; the page's buttons show them when one begins.
   void offer_keys(const rt::KeyOffer& offer) override;
+  // Keeps the prompt of the next waits; the page's tally and self-check marks learn it when one
+  // begins.
+  void state_prompt(rt::Prompt prompt) override { prompt_ = prompt; }
   // A short soft tone, once the learner has touched the page.
   void beep() override;
   // Local time of day from the browser's clock.
@@ -48,8 +47,8 @@ class WebHost final : public rt::Host {
   std::string shown_offer_;             // as the page was last told it
   std::string shown_reading_;           // the screen's lines as the page was last told them
   bool offer_sent_ = false;
-  const rt::Runtime* runtime_ = nullptr;
-  int shown_statement_ = 0;  // the statement of the last wait the page was told of
+  rt::Prompt prompt_ = rt::Prompt::none;        // as the drill last stated it
+  rt::Prompt shown_prompt_ = rt::Prompt::none;  // as the page was last told it
   double last_yield_ms_ = 0;
 };
 
