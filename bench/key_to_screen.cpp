@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
       [&]() -> std::optional<headless::Arrival> {
         if (next == keys.size()) return std::nullopt;
         const drill::Vars& v = drill->vars();
-        pending_step = step_name(runtime->current_line(), keys[next].text, v.I >= v.limit);
+        pending_step = step_name(runtime->current_line(), keys[next].text,
+                                 v.I >= static_cast<drill::Count>(v.limit));
         key_given = Clock::now();
         return keys[next++];
       },

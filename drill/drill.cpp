@@ -2,6 +2,9 @@
 // exercises and the end prompt.
 #include "drill/drill.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "drill/texts.h"
 
 namespace drill {
@@ -19,6 +22,21 @@ constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}
 // The keys that mean something at the menu and at the end prompt, for hosts with buttons.
 constexpr rt::KeyChoice kMenuKeys[] = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
 constexpr rt::KeyChoice kEndKeys[] = {{"1", "終了"}, {"9", "メニュー"}};
+
+// The exercise counter's conversions, by 64-bit halves, which every build does in a few
+// instructions (the web build has no 128-bit ones). 2^64 splits a whole single exactly: the part
+// above it and the rest are each whole and each a single.
+constexpr float k2To64 = 18446744073709551616.0f;
+Count count_of(float whole) {
+  const float high = std::floor(whole / k2To64);
+  const float low = whole - high * k2To64;
+  return static_cast<Count>(static_cast<std::uint64_t>(high)) << 64 |
+         static_cast<std::uint64_t>(low);
+}
+double number_of(Count count) {
+  return static_cast<double>(static_cast<std::uint64_t>(count >> 64)) * k2To64 +
+         static_cast<double>(static_cast<std::uint64_t>(count));
+}
 
 }  // namespace
 
@@ -193,12 +211,16 @@ void Drill::run_exercises() {
   // A count typed as 2.9 gives two exercises; NUM keeps the 2.9.
   v_.limit = store(rt_.PnFInt(v_.NUM));
   stmt(340);
-  v_.I = 1;
+  v_.I = first_exercise_;
+  // The limit is a whole single of at least 1 (every single from 2^24 up is whole), so the counter
+  // holds it exactly.
+  const Count last = count_of(v_.limit);
   for (;;) {
     exercise();
     stmt(350);
-    v_.I = store(static_cast<double>(v_.I) + 1);
-    if (!(v_.I <= v_.limit)) break;
+    ++v_.I;
+    rt_.PnErrSetCal(number_of(v_.I));
+    if (!(v_.I <= last)) break;
   }
 }
 

@@ -18,8 +18,14 @@ inline constexpr int kLineEndKeyWait = 380;        // the end prompt's poll for 
 inline constexpr int kLineHintKeyWait = 2130;      // ShowHint's poll, before the answer banner
 inline constexpr int kLineContinueKeyWait = 3010;  // WaitForKey's poll, before the prompt's erasure
 
+// The exercise counter's kind: a whole number wide enough for every count the line input takes
+// (up to the largest single, below 2^128). As a single the counter would stop at 16777216, where
+// adding 1 rounds back to 16777216, and a run of more exercises would never end.
+__extension__ typedef unsigned __int128 Count;
+
 // The drill's whole state: every routine reads and writes these, and nothing else. Numbers are
-// singles, texts Shift-JIS; all start as 0 and empty and nothing resets them.
+// singles (but for the counter I, see Count), texts Shift-JIS; all start as 0 and empty and
+// nothing resets them.
 struct Vars {
   float BAI = 0;     // bound of the first number's magnitude (tenths in decimal exercises)
   float BAI1 = 0;    // bound of the second number's magnitude
@@ -29,7 +35,7 @@ struct Vars {
   std::string D;     // the key read at the end prompt
   std::string X;     // the key read by the waits of ShowHint and WaitForKey
   float NUM = 0;     // the number of exercises as typed
-  float I = 0;       // the exercise counter, from 1
+  Count I = 0;       // the exercise counter, from 1
   float BB = 0;      // mixed-level draw, 1 to 5
   float A3 = 0;      // sign draw, 1 or 2
   float AX = 0;      // sign factor, -1 or +1
@@ -60,6 +66,10 @@ class Drill {
   void WaitForKey();
 
   const Vars& vars() const { return v_; }
+
+  // For tests: the number that the counter starts every run at, in place of 1, so that the end of
+  // a run of millions of exercises is reached with a few keys.
+  void start_runs_at(Count first) { first_exercise_ = first; }
 
  private:
   // The steps of the main routine, in its order:
@@ -105,6 +115,7 @@ class Drill {
   rt::Runtime& rt_;
   Vars v_;
   rt::ModuleControlBlock PvMCB{"FACTOR"};
+  Count first_exercise_ = 1;
 };
 
 }  // namespace drill

@@ -58,7 +58,7 @@ class Checks {
       }
     }
     const drill::Vars& v = drill_->vars();
-    for (const float x : {v.NUM, v.I, v.limit, v.A1, v.A2, v.P1, v.P2, v.BAI, v.BAI1, v.BAE}) {
+    for (const float x : {v.NUM, v.limit, v.A1, v.A2, v.P1, v.P2, v.BAI, v.BAI1, v.BAE}) {
       if (!std::isfinite(x)) fail("a drill number is not finite");
     }
   }

@@ -168,11 +168,29 @@ TEST(RunTest, TheCountGivesThatManyExercises) {
     EXPECT_EQ(exercises(s), c.exercises) << c.count;
     ASSERT_TRUE(is_end_prompt(s.waits.back())) << c.count;
     EXPECT_EQ(s.waits.back().vars.limit, static_cast<float>(c.exercises));
-    EXPECT_EQ(s.waits.back().vars.I, static_cast<float>(c.exercises + 1));
+    EXPECT_TRUE(s.waits.back().vars.I == static_cast<drill::Count>(c.exercises + 1));
   }
   // NUM keeps the fraction; only the loop's limit is whole.
   const Session s = play(keys({{"1", "2.5", "{Enter}"}, repeat("x", 4)}));
   EXPECT_EQ(s.waits.back().vars.NUM, 2.5f);
+}
+
+// Counts from 2^24 on, where a single can no longer count by 1, end after exactly as many
+// exercises as they say: the counter starts two exercises before the last, and the run ends after
+// three. So do 2^64 and the largest counts the line input takes (below 2^128).
+TEST(RunTest, ACountBeyondWhatASingleCountsEndsOnTime) {
+  for (const char* count :
+       {"16777215", "16777216", "16777217", "1.8446744E19", "3.4E38", "3.40282E38"}) {
+    const auto last = static_cast<drill::Count>(std::stof(count));
+    PlayOptions o;
+    o.first_exercise = last - 2;
+    // Two keys an exercise, then more than a run of three needs: the end prompt must take them.
+    const Session s = play(keys({{"2", count, "{Enter}"}, repeat("x", 2 * 3 + 4)}), o);
+    EXPECT_EQ(exercises(s), 3) << count;
+    ASSERT_TRUE(is_end_prompt(s.waits.back())) << count;
+    EXPECT_TRUE(s.waits.back().vars.I == last + 1) << count;
+    EXPECT_EQ(s.waits.back().vars.limit, std::stof(count)) << count;
+  }
 }
 
 TEST(EndPromptTest, OverTheLastBoard) {

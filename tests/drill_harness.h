@@ -66,6 +66,8 @@ struct PlayOptions {
   // Values handed out in place of the generator's, in order; after the last, a generator of its
   // own with a fixed seed.
   std::vector<float> random;
+  // Where the exercise counter starts each run, in place of 1.
+  drill::Count first_exercise = 1;
 };
 
 // Plays the key script (tokens as the replay tool takes them).
@@ -97,6 +99,7 @@ inline Session play(const std::vector<std::string>& tokens, const PlayOptions& o
       host,
       [&](rt::Runtime& runtime) {
         drill::Drill drill(runtime);
+        drill.start_runs_at(options.first_exercise);
         drill_seen = &drill;
         runtime_seen = &runtime;
         drill.BAS_MAIN();

@@ -99,4 +99,39 @@ TEST_F(ReplayPngTest, ALinkPlantedAtAPictureLeavesItsTargetUntouched) {
   EXPECT_EQ(picture->indices.size(), 640u * 500u);
 }
 
+// The picture folder moved away while the tool runs: the next picture cannot be written (exit
+// status 4, naming it), and the moved folder holds whole pictures and no temporary file. The keys
+// come through a FIFO, so the folder moves while the tool waits for them at the hint line's wait,
+// its fourth.
+TEST_F(ReplayPngTest, APictureFolderMovedAwayMidRunKeepsNoTemporaryFile) {
+  const std::string script = R"(
+set -u
+dir=$1 replay=$2
+cd "$dir" && mkdir pictures && mkfifo keys
+(
+  exec 3>keys
+  echo "4 9 {Enter}" >&3
+  for _ in $(seq 100); do [ -e pictures/wait-0004.png ] && break; sleep 0.05; done
+  mv pictures pictures.gone
+  echo "x x x x" >&3
+) &
+timeout 20 "$replay" --clock 100 --png pictures --keys-file keys >/dev/null 2>stderr
+echo $? >status
+wait
+)";
+  std::ofstream(dir_ / "moved.sh") << script;
+  const std::string command =
+      "bash " + path("moved.sh") + " " + dir_.string() + " " + FACTOR_DRILL_REPLAY;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(contents(dir_ / "status"), "4\n");
+  EXPECT_EQ(
+      contents(dir_ / "stderr"),
+      "factor-drill-replay: cannot write pictures/wait-0005.png: No such file or directory\n");
+  EXPECT_EQ(names("pictures.gone"), (std::vector<std::string>{"wait-0001.png", "wait-0002.png",
+                                                              "wait-0003.png", "wait-0004.png"}));
+  for (const std::string& name : names("pictures.gone")) {
+    EXPECT_TRUE(png_read::read((dir_ / "pictures.gone" / name).string())) << name;
+  }
+}
+
 }  // namespace
