@@ -134,10 +134,13 @@ bool DesktopHost::pump(rt::Wait wait, rt::Input& input, int wake_after_ms) {
     now_ms = SDL_GetTicks64();
     polled_ms_ = now_ms;
     if (!input.empty() || input.close_requested()) return true;
+    // A frame whose refresh is due is shown before the wait ends for the time: the drill's next
+    // frame (the cursor blinked again) would otherwise take its place unseen, and a bar whose
+    // frames each came in that way would never be seen at all.
+    const std::uint64_t show_ms = show_when_due(now_ms);
     if (wake_ms != 0 && now_ms >= wake_ms) return false;
 
     // Sleep until the next event, or until something has to be drawn or the sound closed.
-    const std::uint64_t show_ms = show_when_due(now_ms);
     sound_.update(now_ms);
     const int timeout_ms = timeout_until(now_ms, {show_ms, wake_ms, sound_.deadline_ms()});
     SDL_Event event;

@@ -1,6 +1,7 @@
 # Tests of the desktop program: its parts on made-up events, and the real window driven under a
 # virtual X display. Included from host/desktop/CMakeLists.txt.
 include(${CMAKE_CURRENT_LIST_DIR}/unit_tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/window_scenarios.cmake)
 
 # The program on the drill that faults at its menu, so that the fault box can be seen and
 # dismissed; never installed.
@@ -12,12 +13,9 @@ get_target_property(fault_line drill_faulting FAULT_LINE)
 add_executable(factor-drill-strip ${PROJECT_SOURCE_DIR}/host/desktop/strip_picture.cpp)
 target_link_libraries(factor-drill-strip PRIVATE desktop_strip headless png_writer project_warnings)
 
-# The window tests: one CTest test a scenario of tests/desktop/window_test.sh.
-set(window_scenarios
-    menu_1x menu_2x scale_with_frame count_prompt_3x fast_typing typed_run resize close_at_menu
-    close_at_count beep beep_without_sound fault no_display fullscreen_1366
-    small_screen_640x480 small_screen_320x240 screen_shrink idle_without_sound idle_with_sound
-    legacy_title options set_and_sheet answers)
+# The window tests: one CTest test a scenario of tests/desktop/window_test.sh, as the script lists
+# them; a change to the script configures again.
+window_test_scenarios(${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh window_scenarios)
 foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
@@ -29,16 +27,11 @@ foreach(scenario IN LISTS window_scenarios)
     ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/desktop/lsan.supp:print_suppressions=0")
 endforeach()
-# Each of these watches the waiting program for 10 s at two waits, up to three times each.
+# The idle tests watch the waiting program for 10 s at two waits, up to three times each; the
+# count prompt is watched over six starts.
 set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
+                     desktop_window_count_prompt_starts
                      PROPERTIES TIMEOUT 150)
-
-# The worksheet as a file: full disks, size limits, links, FIFOs, standard output, control
-# characters, options given twice. A full tmpfs needs root (CI runs as root); without it that case
-# says it is skipped.
-add_test(NAME desktop_sheet_files
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sheet_files_test.sh $<TARGET_FILE:factor-drill>)
-set_tests_properties(desktop_sheet_files PROPERTIES TIMEOUT 60 LABELS desktop)
 
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install

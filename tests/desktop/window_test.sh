@@ -3,6 +3,7 @@
 # pixel beside the replay tool's pictures, what typing with no delay does, and how it ends.
 #   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING FAULT_LINE
 #                         [FACTOR_DRILL_STRIP]
+#          window_test.sh --list   (the scenarios, one a line)
 # (FAULT_LINE: the statement at which FACTOR_DRILL_FAULTING faults, the number its report names;
 # FACTOR_DRILL_STRIP draws answer mode's strip off-screen for a key script.)
 # Each scenario starts its own Xvfb on a free display number (and openbox where it needs a window
@@ -11,198 +12,22 @@
 set -euo pipefail
 
 scenario=$1
-drill=$2
-replay=$3
-faulting=$4
-fault_line=$5
+drill=${2:-}
+replay=${3:-}
+faulting=${4:-}
+fault_line=${5:-}
 strip_tool=${6:-}
 title='因数分解の練習'
-work=$(mktemp -d)
 evidence="$PWD/desktop-failures/$scenario"
-children=()
-drill_pid=
-wid=
+source "$(dirname "$0")/window_helpers.sh"
+[ "$scenario" != --list ] || { list_scenarios "$0"; exit 0; }
 
-cleanup() {
-  local pid
-  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($scenario): $*" >&2
-  mkdir -p "$evidence"
-  cp "$work"/*.png "$work"/*.log "$evidence"/ 2>/dev/null || true
-  if [ -f "$work/drill.err" ]; then
-    echo "--- the program's standard error:" >&2
-    cat "$work/drill.err" >&2
-  fi
-  exit 1
-}
+run_replay() { "$replay" "$@"; }
 
 for tool in Xvfb xdotool xmodmap xwd xwininfo xprop xclock convert compare identify openbox \
             wmctrl python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
 done
-
-# Starts Xvfb with one screen of the given size; -noreset keeps it up when its last client
-# leaves, -displayfd has it pick a free display number and tell us.
-start_display() {
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1}x24" 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  children+=($!)
-  local i
-  for i in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-# A window manager, for the close request (WM_DELETE_WINDOW) and full screen. It is taken as
-# ready once it has loaded its theme and set the work area, the last steps of its start: a
-# window mapped earlier may never be managed.
-start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  children+=($!)
-  local i
-  for i in $(seq 100); do
-    xprop -root _OB_THEME _NET_WORKAREA 2>/dev/null | grep -c ' = ' | grep -qx 2 && return
-    sleep 0.1
-  done
-  fail "openbox did not start"
-}
-
-# Starts PROGRAM (default: the desktop program) with ARGUMENTS and waits for its window.
-start_drill() {
-  local program=${1:-$drill}
-  shift || true
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "$@" >"$work/drill.out" \
-    2>"$work/drill.err" &
-  drill_pid=$!
-  children+=("$drill_pid")
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$drill_pid" 2>/dev/null | head -n1) ||
-    true
-  if [ -z "$wid" ]; then
-    kill -0 "$drill_pid" 2>/dev/null && echo "the program is running; windows:" >&2 &&
-      xwininfo -root -tree >&2
-    fail "no window appeared"
-  fi
-}
-
-# The screenshot of the window's inside, exact to the pixel.
-shot() { xwd -silent -id "$wid" | convert xwd:- png:"$1"; }
-
-window_size() { identify -format '%w %h\n' "$1"; }
-
-# The replay tool's picture at wait N of the given keys.
-reference() {
-  local n=$1
-  shift
-  rm -rf "$work/replay"
-  mkdir -p "$work/replay"
-  "$replay" --clock "${reference_clock:-0}" --png "$work/replay" "$@" >/dev/null || true
-  local file
-  file=$(printf '%s/replay/wait-%04d.png' "$work" "$n")
-  [ -f "$file" ] || fail "the replay tool made no picture for wait $n of: $*"
-  cp "$file" "$work/reference.png"
-}
-
-# The picture's place in a window of W x H as the program chooses it: "X Y WIDTH HEIGHT WHOLE".
-# A whole scale where it fills at least 90 % of the side that limits the picture's size, else
-# that side filled at a fractional scale.
-picture_place() {
-  local w=$1 h=$2 s whole=0 pw ph
-  s=$(( w / 640 < h / 500 ? w / 640 : h / 500 ))
-  if (( w * 500 <= h * 640 )); then
-    (( s >= 1 && 10 * s * 640 >= 9 * w )) && whole=1
-    pw=$w
-    ph=$(( (w * 500 + 320) / 640 ))
-  else
-    (( s >= 1 && 10 * s * 500 >= 9 * h )) && whole=1
-    ph=$h
-    pw=$(( (h * 640 + 250) / 500 ))
-  fi
-  if (( whole )); then
-    pw=$(( 640 * s ))
-    ph=$(( 500 * s ))
-  fi
-  echo "$(( (w - pw) / 2 )) $(( (h - ph) / 2 )) $pw $ph $whole"
-}
-
-# At a fractional scale: for every pixel of the reference picture in rows Y0 up to Y1 and columns
-# X0 up to X1 whose 3 x 3 neighbourhood is one colour, the window pixel under its centre must have
-# exactly that colour. Prints the number of pixels that differ and the number checked.
-compare_fractional() {
-  local window=$1 reference=$2 y0=$3 y1=$4 x0=$5 x1=$6 px=$7 py=$8 pw=$9 ph=${10} w
-  w=$(identify -format '%w' "$window")
-  convert "$window" -depth 8 rgba:"$work/window.rgba"
-  convert "$reference" -depth 8 rgba:"$work/reference.rgba"
-  python3 - "$work/window.rgba" "$w" "$work/reference.rgba" "$y0" "$y1" "$x0" "$x1" "$px" \
-    "$py" "$pw" "$ph" <<'EOF'
-import array, sys
-window = array.array('I')
-window.frombytes(open(sys.argv[1], 'rb').read())
-w = int(sys.argv[2])
-ref = array.array('I')
-ref.frombytes(open(sys.argv[3], 'rb').read())
-y0, y1, x0, x1, px, py, pw, ph = map(int, sys.argv[4:12])
-checked = wrong = 0
-for y in range(max(y0, 1), min(y1, 499)):
-    rows = [ref[(y + d) * 640:(y + d + 1) * 640] for d in (-1, 0, 1)]
-    # Whether each pixel's row neighbours match it, in each of the three rows.
-    flat = [[r[x - 1] == r[x] == r[x + 1] for x in range(1, 639)] for r in rows]
-    start = (py + (2 * y + 1) * ph // 1000) * w
-    for x in range(max(x0, 1), min(x1, 639)):
-        c = rows[1][x]
-        if not (flat[0][x - 1] and flat[1][x - 1] and flat[2][x - 1] and rows[0][x] == c and
-                rows[2][x] == c):
-            continue
-        checked += 1
-        if window[start + px + (2 * x + 1) * pw // 1280] != c:
-            wrong += 1
-print(wrong, checked)
-EOF
-}
-
-# Waits until the window shows the reference picture as the program should place it (see
-# picture_place), centred, black around it: at a whole scale pixel for pixel, at a fractional one
-# as compare_fractional checks. With Y0 Y1, only the picture's rows from Y0 up to Y1 count; with
-# X0 X1 too, only its columns from X0 up to X1.
-expect_screen() {
-  local y0=${1:-0} y1=${2:-500} x0=${3:-0} x1=${4:-640}
-  local w h s=0 px py pw ph whole=1 differ=unknown checked=0 i
-  for i in $(seq 60); do
-    shot "$work/window.png"
-    read -r w h < <(window_size "$work/window.png")
-    read -r px py pw ph whole < <(picture_place "$w" "$h")
-    if (( ! whole )); then
-      read -r differ checked < <(compare_fractional "$work/window.png" "$work/reference.png" \
-        "$y0" "$y1" "$x0" "$x1" "$px" "$py" "$pw" "$ph")
-      [ "$differ" = 0 ] && [ "$checked" -gt 0 ] && return
-      sleep 0.2
-      continue
-    fi
-    s=$(( pw / 640 ))
-    convert "$work/reference.png" -sample "$((s * 100))%" -background black -gravity center \
-      -extent "${w}x${h}" "$work/expected.png"
-    local band="$(( (x1 - x0) * s ))x$(( (y1 - y0) * s ))+$(( px + x0 * s ))+$(( py + y0 * s ))"
-    convert "$work/window.png" -crop "$band" +repage "$work/window-band.png"
-    convert "$work/expected.png" -crop "$band" +repage "$work/expected-band.png"
-    differ=$(compare -metric AE "$work/window-band.png" "$work/expected-band.png" null: 2>&1 ||
-      true)
-    [ "$differ" = 0 ] && return
-    sleep 0.2
-  done
-  if (( whole )); then
-    fail "the window never showed the expected picture (last: $differ pixels differ at ${s}x)"
-  fi
-  fail "the window never showed the expected picture (last: $differ of $checked pixels differ" \
-    "at ${pw}x${ph})"
-}
 
 # In answer mode at 1x: waits until the window shows the replay tool's picture at wait N of
 # REPLAY_KEYS with the strip that factor-drill-strip draws for STRIP_KEYS under it, pixel for
@@ -232,26 +57,21 @@ expect_screen_with_strip() {
   fail "the window never showed the picture and the strip (last: $differ pixels differ)"
 }
 
-# Where the window's inside is on the screen and its size, "X Y W H".
-window_geometry() {
-  xwininfo -id "$wid" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x " " y " " w " " h }'
-}
-
-# Waits until the window's inside is W x H.
-wait_window_size() {
-  local i x y w h
-  for i in $(seq 50); do
-    read -r x y w h < <(window_geometry)
-    [ "$w $h" = "$1 $2" ] && return
-    sleep 0.1
-  done
-  fail "the window is ${w}x${h}, not $1 x $2"
-}
-
-# The screen's size, "W H".
-screen_size() {
-  xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w " " h }'
+# Starts PROGRAM (default: the desktop program) with ARGUMENTS and waits for its window.
+start_drill() {
+  local program=${1:-$drill}
+  shift || true
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "$@" >"$work/drill.out" \
+    2>"$work/drill.err" &
+  drill_pid=$!
+  children+=("$drill_pid")
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$drill_pid" 2>/dev/null | head -n1) ||
+    true
+  if [ -z "$wid" ]; then
+    kill -0 "$drill_pid" 2>/dev/null && echo "the program is running; windows:" >&2 &&
+      xwininfo -root -tree >&2
+    fail "no window appeared"
+  fi
 }
 
 # Waits until the window and its frame (title bar and borders, as the window manager states
@@ -338,18 +158,6 @@ expect_no_wakeups() {
   fail "the program woke $total times in 10 s $what: $detail"
 }
 
-expect_window_size() {
-  shot "$work/window.png"
-  local size
-  size=$(window_size "$work/window.png")
-  [ "$size" = "$1 $2" ] || fail "window is $size, expected $1 $2"
-}
-
-# Types keys with no delay between them, as a fast typist would.
-type_keys() {
-  timeout 10 xdotool windowfocus --sync "$wid" key --delay 0 "$@" || fail "could not type $*"
-}
-
 # Holds KEY down a moment, then releases it and presses it again in one go, as xdotool does
 # when a busy machine stalls it between a key's press and release: the X server sends the
 # release and the new press together, which SDL takes for auto-repeat.
@@ -383,19 +191,6 @@ for down in (0, 1, 0):
 x11.XSync(display, 0)
 x11.XCloseDisplay(display)
 EOF
-}
-
-# Waits for the program to end and checks its exit code.
-expect_exit() {
-  local want=$1 i
-  for i in $(seq 100); do
-    kill -0 "$drill_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$drill_pid" 2>/dev/null && fail "the program did not end"
-  local rc=0
-  wait "$drill_pid" || rc=$?
-  [ "$rc" = "$want" ] || fail "exit code $rc, expected $want"
 }
 
 # A beep's samples as the disk audio driver writes them (signed 16-bit, mono): a tone of about
@@ -462,6 +257,20 @@ case "$scenario" in
     type_keys 1
     reference 2 1
     expect_screen
+    ;;
+  count_prompt_starts)
+    # The count's cursor blinks from the prompt's first frame on, in every start, whether the
+    # learner chooses the level as soon as the menu shows or after a while there.
+    start_display 1024x768
+    reference 2 1
+    for wait_s in 0 0.3 0.7 1.2 2 3; do
+      start_drill
+      sleep "$wait_s"
+      type_keys 1
+      expect_blinking_cursor
+      kill "$drill_pid"
+      wait "$drill_pid" 2>/dev/null || true
+    done
     ;;
   fast_typing)
     # "1" at the menu and "1", "2" for the count at once: neither digit lost nor doubled.

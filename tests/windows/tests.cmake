@@ -1,6 +1,7 @@
 # Tests of the Windows build under Wine: the desktop program's parts on made-up events, through
 # the emulator CTest puts before each test program. Included from host/desktop/windows.cmake.
 include(${PROJECT_SOURCE_DIR}/tests/desktop/unit_tests.cmake)
+include(${PROJECT_SOURCE_DIR}/tests/desktop/window_scenarios.cmake)
 
 # A build of the program whose menu wait faults, for the fault box. Never installed.
 add_desktop_program(factor-drill-faulting drill_faulting)
@@ -8,11 +9,12 @@ factor_drill_resources(factor-drill-faulting factor-drill-faulting.exe "因数�
                        "Factoring practice, faulting at its menu (tests only)")
 get_target_property(fault_line drill_faulting FAULT_LINE)
 
-# The window tests, one a scenario. They share a Wine prefix of their own, in which each starts
-# a Wine session on its own display, and so run one at a time.
+# The window tests, one a scenario of tests/windows/window_test.sh as the script lists them. They
+# share a Wine prefix of their own, in which each starts a Wine session on its own display, and so
+# run one at a time.
 set(wine_run ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
-foreach(scenario IN ITEMS menu_2x count_prompt_1x exercise typed_run close_at_menu close_at_count beep
-                          beep_without_sound fault start_failure)
+window_test_scenarios(${PROJECT_SOURCE_DIR}/tests/windows/window_test.sh windows_window_scenarios)
+foreach(scenario IN LISTS windows_window_scenarios)
   add_test(NAME windows_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/window_test.sh ${scenario} ${wine_run}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>

@@ -4,6 +4,7 @@
 # the box of a failed start.
 #   usage: window_test.sh SCENARIO WINE_RUN FACTOR_DRILL.exe FACTOR_DRILL_REPLAY.exe
 #                         FACTOR_DRILL_FAULTING.exe FAULT_LINE
+#          window_test.sh --list   (the scenarios, one a line)
 # FACTOR_DRILL_FAULTING.exe is the program whose menu wait faults, at statement FAULT_LINE.
 # WINE_RUN is tools/wine-run.sh, which runs a program in the Wine prefix WINEPREFIX names (one
 # for these tests alone). Each scenario starts its own Xvfb, and its own Wine session on it:
@@ -12,17 +13,15 @@
 set -euo pipefail
 
 scenario=$1
-wine_run=$2
-drill=$3
-replay=$4
-faulting=$5
-fault_line=$6
+wine_run=${2:-}
+drill=${3:-}
+replay=${4:-}
+faulting=${5:-}
+fault_line=${6:-}
 title='因数分解の練習'
-work=$(mktemp -d)
 evidence="$PWD/windows-failures/$scenario"
-children=()
-drill_pid=
-wid=
+source "$(dirname "$0")/../desktop/window_helpers.sh"
+[ "$scenario" != --list ] || { list_scenarios "$0"; exit 0; }
 
 # Ends the Wine session of the prefix, with every program in it.
 end_wine_session() {
@@ -31,51 +30,25 @@ end_wine_session() {
     wineserver -w 2>/dev/null || true
   fi
 }
-
-cleanup() {
-  local pid
-  end_wine_session
-  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+before_cleanup() { end_wine_session; }
 [ -n "${WINEPREFIX:-}" ] || { echo "window_test.sh: set WINEPREFIX" >&2; exit 2; }
 end_wine_session
 
-fail() {
-  echo "FAIL ($scenario): $*" >&2
-  mkdir -p "$evidence"
-  cp "$work"/*.png "$work"/*.log "$evidence"/ 2>/dev/null || true
-  exit 1
-}
-
-for tool in wine Xvfb xdotool xwd xwininfo xprop convert compare identify openbox wmctrl; do
+for tool in wine Xvfb xdotool xwd xwininfo xprop convert compare identify openbox wmctrl \
+            python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh windows"
 done
 
-start_display() {
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1}x24" 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  children+=($!)
-  local i
-  for i in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+# The Windows replay tool, its picture folder given as a Windows path.
+run_replay() {
+  local args=() arg png=0
+  for arg in "$@"; do
+    if (( png )); then arg="Z:$arg"; fi
+    png=0
+    [ "$arg" != --png ] || png=1
+    args+=("$arg")
   done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  children+=($!)
-  local i
-  for i in $(seq 100); do
-    xprop -root _OB_THEME _NET_WORKAREA 2>/dev/null | grep -c ' = ' | grep -qx 2 && return
-    sleep 0.1
-  done
-  fail "openbox did not start"
+  "$wine_run" "$replay" "${args[@]}"
 }
 
 # The visible windows titled like the program's, one X id a line.
@@ -83,8 +56,8 @@ titled_windows() {
   xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true
 }
 
-# Starts PROGRAM (default: the desktop program) under Wine and waits for its window.
-# Starts the program (the one given, or factor-drill.exe) with the options given after it.
+# Starts the program (the one given, or factor-drill.exe) with the options given after it under
+# Wine, and waits for its window.
 start_drill() {
   local program=${1:-$drill}
   shift || true
@@ -100,75 +73,6 @@ start_drill() {
     sleep 0.1
   done
   fail "no window appeared"
-}
-
-# The screenshot of the window's inside, exact to the pixel.
-shot() { xwd -silent -id "$wid" | convert xwd:- png:"$1"; }
-
-window_size() { identify -format '%w %h\n' "$1"; }
-
-# The Windows replay tool's picture at wait N of the given keys.
-reference() {
-  local n=$1
-  shift
-  rm -rf "$work/replay"
-  mkdir -p "$work/replay"
-  "$wine_run" "$replay" --clock 0 --png "Z:$work/replay" "$@" >/dev/null || true
-  local file
-  file=$(printf '%s/replay/wait-%04d.png' "$work" "$n")
-  [ -f "$file" ] || fail "the replay tool made no picture for wait $n of: $*"
-  cp "$file" "$work/reference.png"
-}
-
-# Waits until the window shows the reference picture at the largest whole scale that fits the
-# window, centred, black around it. With Y0 Y1, only the picture's rows Y0 to Y1 are compared.
-expect_screen() {
-  local y0=${1:-0} y1=${2:-500}
-  local w h s x_off y_off differ=unknown i
-  for i in $(seq 60); do
-    shot "$work/window.png"
-    read -r w h < <(window_size "$work/window.png")
-    s=$(( w / 640 < h / 500 ? w / 640 : h / 500 ))
-    [ "$s" -ge 1 ] || fail "window ${w}x${h} is smaller than the picture"
-    x_off=$(( (w - 640 * s) / 2 ))
-    y_off=$(( (h - 500 * s) / 2 ))
-    convert "$work/reference.png" -sample "$((s * 100))%" -background black -gravity center \
-      -extent "${w}x${h}" "$work/expected.png"
-    local band="$((640 * s))x$(( (y1 - y0) * s ))+${x_off}+$(( y_off + y0 * s ))"
-    convert "$work/window.png" -crop "$band" +repage "$work/window-band.png"
-    convert "$work/expected.png" -crop "$band" +repage "$work/expected-band.png"
-    differ=$(compare -metric AE "$work/window-band.png" "$work/expected-band.png" null: 2>&1 ||
-      true)
-    [ "$differ" = 0 ] && return
-    sleep 0.2
-  done
-  fail "the window never showed the expected picture (last: $differ pixels differ at ${s}x)"
-}
-
-expect_window_size() {
-  shot "$work/window.png"
-  local size
-  size=$(window_size "$work/window.png")
-  [ "$size" = "$1 $2" ] || fail "window is $size, expected $1 $2"
-}
-
-# Types keys with no delay between them, as a fast typist would: "1" at the menu and the count's
-# digits after it arrive before the drill has switched text input on for the count.
-type_keys() {
-  timeout 10 xdotool windowfocus --sync "$wid" key --delay 0 "$@" || fail "could not type $*"
-}
-
-# Waits for the program to end and checks its exit code.
-expect_exit() {
-  local want=$1 i
-  for i in $(seq 150); do
-    kill -0 "$drill_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$drill_pid" 2>/dev/null && fail "the program did not end"
-  local rc=0
-  wait "$drill_pid" || rc=$?
-  [ "$rc" = "$want" ] || fail "exit code $rc, expected $want"
 }
 
 # Waits for a box titled like the program beside its window (none: beside nothing), and
@@ -226,7 +130,7 @@ case "$scenario" in
     reference 8 1 2 '{Enter}' x '{Enter}' x '{Enter}'
     expect_screen 380 500
     type_keys 1
-    expect_exit 0
+    expect_exit 0 15
     ;;
   close_at_menu)
     # The window manager's close request.
@@ -236,7 +140,7 @@ case "$scenario" in
     reference 1
     expect_screen
     wmctrl -i -c "$wid"
-    expect_exit 0
+    expect_exit 0 15
     ;;
   close_at_count)
     # Alt+F4, which Windows turns into a close request.
@@ -246,7 +150,7 @@ case "$scenario" in
     reference 2 1
     expect_screen
     type_keys alt+F4
-    expect_exit 0
+    expect_exit 0 15
     ;;
   beep)
     # A refused count beeps through SDL's audio: its disk driver writes the samples.
@@ -280,7 +184,7 @@ case "$scenario" in
     start_display 1024x768
     start_drill "$faulting"
     dismiss_box
-    expect_exit 1
+    expect_exit 1 15
     # Under Wine the program's standard error reaches the shell: the box held the drill's text.
     grep -q "続行不可能なエラーが発生しました .* \\[${fault_line}行\\]" "$work/drill.err" ||
       fail "standard error does not hold the fault text"
