@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/html_text.h"
+
 namespace answers {
 namespace {
 
@@ -11,28 +13,7 @@ namespace {
 // by their marks' shapes.
 constexpr const char* kLevelColors[] = {"#1f5fbf", "#b3401a", "#2a7f2a", "#7a3fa0"};
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+using host::html_escaped;
 
 std::string when_text(const LocalTime& t) {
   char out[64];
@@ -78,13 +59,13 @@ std::string chart(const std::vector<const RoundRecord*>& shown) {
     }
     if (points.empty()) continue;
     out += "<g class=\"level\" stroke=\"" + std::string(kLevelColors[level - 1]) + "\" fill=\"" +
-           kLevelColors[level - 1] + "\"><title>" + escaped(level_name(level)) +
+           kLevelColors[level - 1] + "\"><title>" + html_escaped(level_name(level)) +
            "</title><polyline fill=\"none\" points=\"" + points + "\"/>" + marks + "</g>\n";
   }
   out += "</svg>\n<p class=\"legend\">";
   for (int level = 1; level <= 4; ++level) {
     out += "<span style=\"color: " + std::string(kLevelColors[level - 1]) + "\">● " +
-           escaped(level_name(level)) + "</span> ";
+           html_escaped(level_name(level)) + "</span> ";
   }
   return out + "</p>\n";
 }
@@ -93,10 +74,11 @@ std::string missed_text(const RoundRecord& r) {
   std::string out;
   for (const Missed& m : r.missed) {
     const bool gave_up = m.answer[0].empty() && m.answer[1].empty();
-    out += "<li>" + std::to_string(m.place) + "．たして " + escaped(m.sum) + "、かけて " +
-           escaped(m.product) + "：" + escaped(m.pair[0]) + " と " + escaped(m.pair[1]) + "（" +
+    out += "<li>" + std::to_string(m.place) + "．たして " + html_escaped(m.sum) + "、かけて " +
+           html_escaped(m.product) + "：" + html_escaped(m.pair[0]) + " と " +
+           html_escaped(m.pair[1]) + "（" +
            (gave_up ? std::string("わからない")
-                    : "答え " + escaped(m.answer[0]) + " と " + escaped(m.answer[1])) +
+                    : "答え " + html_escaped(m.answer[0]) + " と " + html_escaped(m.answer[1])) +
            "）</li>";
   }
   return out.empty() ? out : "<ul>" + out + "</ul>";
@@ -140,11 +122,11 @@ std::string record_page(const std::vector<RoundRecord>& rounds) {
       "</thead>\n<tbody>\n";
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     const RoundRecord& r = **it;
-    out += "<tr><td>" + when_text(r.started) + "</td><td>" + escaped(level_name(r.level)) +
+    out += "<tr><td>" + when_text(r.started) + "</td><td>" + html_escaped(level_name(r.level)) +
            "</td><td class=\"n\">" + (r.set ? std::to_string(*r.set) : "") +
            "</td><td class=\"n\">" + std::to_string(r.count) + "</td><td class=\"n\">" +
            std::to_string(r.right) + "</td><td class=\"n\">" + std::to_string(r.wrong) +
-           "</td><td class=\"n\">" + escaped(duration_text(r.seconds)) + "</td><td>" +
+           "</td><td class=\"n\">" + html_escaped(duration_text(r.seconds)) + "</td><td>" +
            (r.scoring == Scoring::answers ? "答え" : "自己採点") + "</td><td>" + missed_text(r) +
            "</td></tr>\n";
   }

@@ -36,10 +36,9 @@ bool write_out(std::string_view text) {
   return written;
 }
 
-// Writes the worksheet page to `path`, or to standard output for "-"; false, with the reason on
-// standard error, when it cannot.
-bool write_sheet(const std::string& path, const sheet::Request& request) {
-  const std::string page = sheet::html(request, sheet::exercises(request));
+// Writes a page to `path`, or to standard output for "-"; false, with the reason on standard
+// error, when it cannot.
+bool write_page(const std::string& path, const std::string& page) {
   if (path == "-") return write_out(page);
   std::string error;
   const bool written = file_writer::write_file(path, page, error);
@@ -47,9 +46,13 @@ bool write_sheet(const std::string& path, const sheet::Request& request) {
   return written;
 }
 
-// Writes the きろく page of the rounds kept on this device to `path`, or to standard output for
-// "-"; false, with the reason on standard error, when it cannot. A damaged records file is
-// named on standard error, and the rounds that read from it are shown.
+// Writes the worksheet page.
+bool write_sheet(const std::string& path, const sheet::Request& request) {
+  return write_page(path, sheet::html(request, sheet::exercises(request)));
+}
+
+// Writes the きろく page of the rounds kept on this device. A damaged records file is named on
+// standard error, and the rounds that read from it are shown.
 bool write_record(const std::string& path) {
   const std::optional<std::string> records = answers::records_path();
   answers::LoadedRecords loaded;
@@ -60,12 +63,7 @@ bool write_record(const std::string& path) {
                  "%zu rounds that read\n",
                  host::printable(*records).c_str(), loaded.problem->c_str(), loaded.rounds.size());
   }
-  const std::string page = answers::record_page(loaded.rounds);
-  if (path == "-") return write_out(page);
-  std::string error;
-  const bool written = file_writer::write_file(path, page, error);
-  if (!written) std::fprintf(stderr, "factor-drill: %s\n", error.c_str());
-  return written;
+  return write_page(path, answers::record_page(loaded.rounds));
 }
 
 // Refuses a wrong command line: the message, then the usage; exit code 2.

@@ -4,34 +4,14 @@
 #include <charconv>
 
 #include "host/headless/headless_host.h"
+#include "host/html_text.h"
 
 namespace sheet {
 namespace {
 
 constexpr const char* kLevelNames[] = {"基礎", "応用", "小数", "混合"};
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+using host::html_escaped;
 
 }  // namespace
 
@@ -84,7 +64,7 @@ std::string html(const Request& r, const std::vector<Exercise>& list) {
                             kLevelNames[(r.level - 1) & 3] + " セット " + std::to_string(r.set);
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-      escaped(title) +
+      html_escaped(title) +
       "</title>\n<style>\n"
       "@page { size: A4; margin: 15mm; }\n"
       "body { font-family: sans-serif; color: #000; background: #fff; font-size: 12pt; }\n"
@@ -95,15 +75,15 @@ std::string html(const Request& r, const std::vector<Exercise>& list) {
       ".answers { break-before: page; }\n"
       ".answers li { margin-bottom: 3mm; }\n"
       "</style>\n</head>\n<body>\n<section class=\"questions\">\n<h1>" +
-      escaped(title) + "</h1>\n<ol>\n";
+      html_escaped(title) + "</h1>\n<ol>\n";
   for (const Exercise& e : list) {
-    out += "<li>たして " + escaped(e.sum) + "、かけて " + escaped(e.product) +
+    out += "<li>たして " + html_escaped(e.sum) + "、かけて " + html_escaped(e.product) +
            " となる２数<span class=\"write\"></span></li>\n";
   }
-  out += "</ol>\n</section>\n<section class=\"answers\">\n<h1>解答 " + escaped(title) +
+  out += "</ol>\n</section>\n<section class=\"answers\">\n<h1>解答 " + html_escaped(title) +
          "</h1>\n<ol>\n";
   for (const Exercise& e : list) {
-    out += "<li>" + escaped(e.first) + " と " + escaped(e.second) + "</li>\n";
+    out += "<li>" + html_escaped(e.first) + " と " + html_escaped(e.second) + "</li>\n";
   }
   return out + "</ol>\n</section>\n</body>\n</html>\n";
 }
