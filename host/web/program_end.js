@@ -1,2 +1,2 @@
 // The last lines of factor-drill.js: reached only when the whole script arrived and ran.
-Boot.scriptArrived();
+Page.scriptArrived();

@@ -4,8 +4,9 @@
 // with its clock at the set) for the exercises, and lays them out: numbered questions with room
 // to write, then the answers on a page of their own. Bad values are refused with a message that
 // says which and why; no sheet is shown for them.
+import {parse, refusal} from './page/set.js';
+
 (() => {
-  'use strict';
 
   const kLevelNames = ['基礎', '応用', '小数', '混合'];
   const kMostExercises = 40;
@@ -46,8 +47,8 @@
         problem: `${what}\n問題の数は 1 から ${kMostExercises} までの整数を半角数字で書きます。`,
       };
     }
-    const set = SharedSet.parse(setText);
-    if (set === null) return {problem: SharedSet.refusal(setText)};
+    const set = parse(setText);
+    if (set === null) return {problem: refusal(setText)};
     return {request: {level: Number(levelText), count, set}};
   }
 

@@ -38,25 +38,32 @@ constexpr NamedKey kNamedKeys[] = {
     {"ArrowUp", rt::keys::kUp},       {"ArrowDown", rt::keys::kDown},
 };
 
-// The page script's Page object does the work; these are the calls into it.
+// The calls into the page, all to its one object, the bridge (Page, page/bridge.js), which hands
+// each to the part of the page that does the work. The program's memory is read here, so that
+// the page needs none of Emscripten's names.
 // clang-format off
 EM_JS(void, page_present,
       (const void* rgba, int width_px, int height_px, int first_row, int row_count),
-      { Page.present(rgba, width_px, height_px, first_row, row_count); });
+      { Page.present(HEAPU8, rgba, width_px, height_px, first_row, row_count); });
 EM_JS(void, page_add_key, (const char* browser_name, const char* text),
       { Page.addKey(UTF8ToString(browser_name), UTF8ToString(text)); });
 EM_JS(void, page_set_tone, (const float* samples, int count, int rate_hz),
       { Page.setTone(HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate_hz); });
 EM_JS(void, page_show_wait, (int kind), { Page.showWait(kind); });
 EM_JS(void, page_show_prompt, (const char* name, int bytes),
-      { Tally.showPrompt(UTF8ToString(name, bytes)); });
+      { Page.showPrompt(UTF8ToString(name, bytes)); });
 EM_JS(int, page_has_event, (), { return Page.hasEvent() ? 1 : 0; });
-EM_JS(int, page_take_event, (char* buffer, int capacity),
-      { return Page.takeEvent(buffer, capacity); });
+// The oldest event's kind (0 for none), its text written into `buffer`.
+EM_JS(int, page_take_event, (char* buffer, int capacity), {
+  const event = Page.takeEvent();
+  if (event === undefined) return 0;
+  stringToUTF8(event.text, buffer, capacity);
+  return event.kind;
+});
 EM_JS(void, page_offer_keys, (const char* keys, int bytes),
-      { Pad.offer(UTF8ToString(keys, bytes)); });
+      { Page.offerKeys(UTF8ToString(keys, bytes)); });
 EM_JS(void, page_read_screen, (const char* lines, int bytes),
-      { Mirror.show(UTF8ToString(lines, bytes)); });
+      { Page.readScreen(UTF8ToString(lines, bytes)); });
 EM_JS(void, page_beep, (), { Page.beep(); });
 EM_JS(double, page_clock_seconds, (), { return Page.clockSeconds(); });
 EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
@@ -72,7 +79,7 @@ EM_JS(void, page_wait_event, (int fallback_ms), {
 });
 // clang-format on
 
-// Kinds of event that page_take_event reports, as Page.takeEvent numbers them.
+// Kinds of event that page_take_event reports, as the page's input.js numbers them.
 enum class PageEvent { none = 0, key = 1, text = 2 };
 
 // Wait kinds as the page's button rows know them.
@@ -148,10 +155,11 @@ void WebHost::describe_wait(rt::Wait wait) {
 
 void WebHost::take_events(rt::Input& input) {
   char text[kEventBytes];
-  for (;;) {
+  // Only as many as the runtime's queue has room for: the rest wait in the page's queue for the
+  // next look, as the desktop keeps back what its window sent, so a burst of keys loses none.
+  while (input.size() < rt::Input::kCapacity) {
     const auto kind = static_cast<PageEvent>(page_take_event(text, kEventBytes));
     if (kind == PageEvent::none) return;
-    // A full queue drops the arrival, as a held-down key would be on the desktop.
     if (kind == PageEvent::key) {
       input.push_key(text);
     } else {

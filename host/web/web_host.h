@@ -1,5 +1,5 @@
 // The browser host: runs the drill inside a web page, with the canvas, keys, buttons and beep of
-// the page script (page.js) on the other side.
+// the page's script (its bridge, page/bridge.js) on the other side.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ class WebHost final : public rt::Host {
   [[noreturn]] void program_ended(int exit_code, std::string_view fault_utf8) override;
 
  private:
-  // Moves the page's queued keys and texts into the runtime's queue.
+  // Moves the page's queued keys and texts into the runtime's queue, as many as it has room for.
   void take_events(rt::Input& input);
   // At the start of a wait: tells the page the keys it offers and the screen in words, each only
   // when it changed since the last wait.

@@ -18,8 +18,8 @@ import {
   withSite,
 } from './lib.mjs';
 
-// How long the page waits for bytes of its WebAssembly (page.js) and for its script to arrive
-// (boot.js) before it gives up, and the slack on top that the message has to appear in.
+// How long the page waits for bytes of its WebAssembly (page/loading.js) and for its script to
+// arrive (page/boot.js) before it gives up, and the slack on top that the message has to appear in.
 const kStallMs = 10000;
 const kScriptTimeoutMs = 20000;
 const kSlackMs = 5000;
@@ -97,13 +97,12 @@ describe('a page that cannot start', () => {
   const wasmBytes = fs.statSync(path.join(siteDir, 'factor-drill.wasm')).size;
   const kCases = [
     {label: 'factor-drill.js missing', missing: ['factor-drill.js']},
-    {label: 'set.js missing', missing: ['set.js']},
-    {label: 'tally.js missing', missing: ['tally.js']},
+    {label: 'factor-drill.wasm missing', missing: ['factor-drill.wasm']},
     {label: 'factor-drill.js cut in half', faults: {'factor-drill.js': {cut: script.length >> 1}}},
     // Cut where a statement ends: the script runs without an error, but not to its end.
     {
       label: 'factor-drill.js cut before its last statement',
-      faults: {'factor-drill.js': {cut: script.lastIndexOf('Boot.scriptArrived')}},
+      faults: {'factor-drill.js': {cut: script.lastIndexOf('Page.scriptArrived')}},
     },
     {label: 'factor-drill.js empty', faults: {'factor-drill.js': {cut: 0}}},
     {label: 'factor-drill.js reset half-way', faults: {'factor-drill.js': 'reset'}},
@@ -144,7 +143,7 @@ describe('a page that cannot start', () => {
   test('"もう一度" clears the caches and the service worker of its own site only', async () => {
     await withTwoBuilds(['b', 'a'], async (server, page) => {
       // The program of /a/ breaks: its page still opens from its cache, so it is made to fail.
-      await page.evaluate(() => Boot.fail('load', 'a test'));
+      await page.evaluate(() => Page.parts.boot.fail('load', 'a test'));
       server.state.requests = [];
       await page.getByRole('dialog').getByRole('button', {name: 'もう一度'}).click();
       await waitForScreen(page, replayWaits([])[0].pixels, 'the menu of /a/ afresh');

@@ -242,7 +242,7 @@ const kChecks = [
       assert.deepEqual(
           await tab.evaluate('[...window.pointerTypes]'), [engine.touch ? 'touch' : 'mouse']);
       await tab.tap('#again');
-      await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
+      await tab.waitFor('window.Page !== undefined && Page.waiting() === "key"', {
         label: 'the menu again',
       });
       await assertNoErrors(tab);
@@ -278,7 +278,7 @@ const kChecks = [
   ...kTurns.map(({name, upright}) => ({
     name: `fits the screen and its buttons into ${name} upright and turned`,
     run: (engine) => withTab(engine, siteDir, upright, async (tab) => {
-      await tab.waitFor('document.getElementById("pad").dataset.wait === "key"', {
+      await tab.waitFor('window.Page !== undefined && Page.waiting() === "key"', {
         label: 'the menu\'s buttons',
       });
       await assertFits(tab, upright);
@@ -286,7 +286,7 @@ const kChecks = [
       await turn(tab, turned);
       // The line input's buttons are the most: the count prompt.
       await tab.press('1');
-      await tab.waitFor('document.getElementById("pad").dataset.wait === "line"', {
+      await tab.waitFor('window.Page !== undefined && Page.waiting() === "line"', {
         label: 'the count\'s buttons',
       });
       await assertFits(tab, turned);

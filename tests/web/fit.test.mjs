@@ -7,16 +7,8 @@ import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
 import {
-  canvasPixels,
-  kHeightPx,
-  kWidthPx,
-  launch,
-  replayWaits,
-  rgbHash,
-  siteDir,
-  visibleButtons,
-  waitForScreen,
-  withSite,
+  canvasPixels, kHeightPx, kWidthPx, launch, replayWaits, rgbHash, siteDir, visibleButtons,
+  waitForScreen, waitForWait, withSite,
 } from './lib.mjs';
 
 let browser;
@@ -78,11 +70,11 @@ function assertInside(seen, label) {
 
 // The layout at the menu (the key row) and at the count (the keypad), checked by assertInside.
 async function checkBothRows(page, label) {
-  await page.waitForSelector('#pad[data-wait="key"]');
+  await waitForWait(page, 'key');
   await page.waitForTimeout(100);
   assertInside(await layout(page), `${label}, menu`);
   await page.getByRole('button', {name: '1', exact: true}).tap();
-  await page.waitForSelector('#pad[data-wait="line"]');
+  await waitForWait(page, 'line');
   await page.waitForTimeout(100);
   assertInside(await layout(page), `${label}, count`);
 }
@@ -108,7 +100,7 @@ describe('the layout', () => {
       const viewport = {width: from[0], height: from[1]};
       await withSite(browser, siteDir, {viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 2}, async (site) => {
         const {page} = site;
-        await page.waitForSelector('#pad[data-wait="key"]');
+        await waitForWait(page, 'key');
         assertInside(await layout(page), 'before');
         await page.setViewportSize({width: to[0], height: to[1]});
         await checkBothRows(page, 'rotated');
@@ -122,7 +114,7 @@ describe('the layout', () => {
 
   test('fits a 1366 x 768 laptop, with a screen that fills most of the height', async () => {
     await withSite(browser, siteDir, {viewport: {width: 1366, height: 768}}, async (site) => {
-      await site.page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(site.page, 'key');
       const seen = await layout(site.page);
       assertInside(seen, '1366 x 768');
       assert.ok(seen.canvas.bottom - seen.canvas.top >= 600, JSON.stringify(seen.canvas));
@@ -132,7 +124,7 @@ describe('the layout', () => {
   test('leaves pinch-zoom to the browser', async () => {
     await withSite(browser, siteDir, {viewport: {width: 390, height: 844}, ...kPhone}, async (site) => {
       const {page} = site;
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       const actions = await page.evaluate(() => ['html', 'body', '#frame', '#screen', '#pad', '#pad button']
           .map((selector) => getComputedStyle(document.querySelector(selector)).touchAction));
       for (const action of actions) assert.ok(['auto', 'manipulation'].includes(action), action);
@@ -194,7 +186,7 @@ describe('the layout', () => {
     test(`keeps the screen as large in device pixels at ${zoom * 100} % zoom in ${width} x ${height}`, async () => {
       await withSite(browser, siteDir, {viewport: {width, height}}, async (site) => {
         const {page} = site;
-        await page.waitForSelector('#pad[data-wait="key"]');
+        await waitForWait(page, 'key');
         const devicePx = () => page.evaluate(() => {
           const box = document.getElementById('screen').getBoundingClientRect();
           return {width: box.width * devicePixelRatio, height: box.height * devicePixelRatio};
@@ -218,7 +210,7 @@ describe('the layout', () => {
         const menuKey = page.getByRole('button', {name: '1', exact: true});
         await menuKey.scrollIntoViewIfNeeded();
         await menuKey.click();
-        await page.waitForSelector('#pad[data-wait="line"]');
+        await waitForWait(page, 'line');
       });
     });
   }

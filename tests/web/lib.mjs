@@ -151,20 +151,26 @@ export function secondBuild() {
 }
 
 // Writes the service worker of the site in `dir` for its files `names`, with the build's own
-// script.
+// script, and bundles it with what it imports as the build does.
 function stampServiceWorker(dir, names) {
   const webDir = path.join(repoRoot, 'host/web');
+  const stamped = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-sw-')), 'sw.js');
   execFileSync('cmake', [
-    `-DTEMPLATE=${webDir}/sw.js.in`, `-DOUTPUT=${dir}/sw.js`, `-DSITE=${dir}`,
+    `-DTEMPLATE=${webDir}/sw.js.in`, `-DOUTPUT=${stamped}`, `-DSITE=${dir}`,
     `-DFILES=${names.join(';')}`, '-P', `${webDir}/stamp_service_worker.cmake`
   ]);
+  execFileSync('esbuild', [
+    '--bundle', '--format=iife', '--charset=utf8', '--log-level=warning', stamped,
+    `--outfile=${path.join(dir, 'sw.js')}`, '--allow-overwrite'
+  ]);
+  fs.rmSync(path.dirname(stamped), {recursive: true, force: true});
 }
 
-// The digests that the site's service worker in `dir` holds, by file name (its build minifies
-// it: "const kDigests={...},kScope=..."; the tests' own stamping leaves "const kDigests = {...};")
+// The digests that the site's service worker in `dir` holds, by file name: the one object of
+// file names and SHA-256 digests in its script, minified or not.
 export function serviceWorkerDigests(dir) {
   const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
-  return JSON.parse(text.match(/const kDigests ?= ?(\{[^}]*\})/)[1]);
+  return JSON.parse(text.match(/\{(?:\s*"[^"]+": ?"[0-9a-f]{64}",?)+\s*\}/)[0]);
 }
 
 // The name of the cache that the service worker in `dir` keeps for the site at `scopeUrl`.
@@ -303,8 +309,8 @@ export function instrumentedSite(dir) {
   fs.writeFileSync(path.join(copy, kInstrumentName), kInstrumentScript);
   const index = path.join(copy, 'index.html');
   const html = fs.readFileSync(index, 'utf8');
-  const tag = '<script src="boot.js"></script>';
-  if (!html.includes(tag)) throw new Error(`${index} does not load boot.js as ${tag}`);
+  const tag = '<script src="page.js"></script>';
+  if (!html.includes(tag)) throw new Error(`${index} does not load page.js as ${tag}`);
   fs.writeFileSync(index, html.replace(tag, `<script src="${kInstrumentName}"></script>\n${tag}`));
   stampServiceWorker(copy, [...Object.keys(serviceWorkerDigests(dir)), kInstrumentName]);
   instrumented.set(dir, copy);
@@ -366,6 +372,11 @@ export const kCanvasHash = `(() => {
 })()`;
 
 // The texts of the pad's buttons that can be seen now.
+// Resolves once the drill waits for `kind`, "key" or "line", as the page's bridge knows it.
+export async function waitForWait(page, kind) {
+  await page.waitForFunction((k) => window.Page !== undefined && Page.waiting() === k, kind);
+}
+
 export function visibleButtons(page) {
   return page.locator('#pad button').evaluateAll((buttons) => buttons
       .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent));

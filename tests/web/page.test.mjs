@@ -4,15 +4,8 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  faultSiteDir,
-  kFaultLine,
-  kModuleName,
-  launch,
-  replayWaits,
-  siteDir,
-  visibleButtons,
-  waitForScreen,
-  withSite,
+  faultSiteDir, kFaultLine, kModuleName, launch, replayWaits, siteDir, visibleButtons,
+  waitForScreen, waitForWait, withSite,
 } from './lib.mjs';
 
 let browser;
@@ -35,7 +28,7 @@ describe('the page', () => {
         `fits the screen and both rows of buttons into ${viewport.width} x ${viewport.height}`,
         async () => {
           await withSite(browser, siteDir, {viewport, hasTouch: true}, async (site) => {
-            await site.page.waitForSelector('#pad[data-wait="key"]');
+            await waitForWait(site.page, 'key');
             const layout = await site.page.evaluate(() => {
               const box = (element) => element.getBoundingClientRect().toJSON();
               const rows = [...document.querySelectorAll('#pad > .row')].map(box);
@@ -63,10 +56,10 @@ describe('the page', () => {
   test('shows the buttons of the wait in progress, large enough for a finger', async () => {
     await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4']);
       await page.getByRole('button', {name: '1', exact: true}).tap();
-      await page.waitForSelector('#pad[data-wait="line"]');
+      await waitForWait(page, 'line');
       assert.deepEqual(
           await visibleButtons(page),
           ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', '←', '決定']);
@@ -138,6 +131,62 @@ describe('the page', () => {
       await dialog.waitFor({state: 'hidden'});
       assert.ok(await page.getByRole('button', {name: 'もう一度'}).isVisible());
       assert.deepEqual(site.errors, []);
+    });
+  });
+
+  // Once the drill runs, what goes wrong outside the drill still reaches the learner: the
+  // "cannot go on" dialog with the way to start afresh, and the drill takes no more keys.
+  const kStops = [
+    {
+      label: 'an uncaught error of the page\'s script',
+      stop: (page) => page.addScriptTag({content: 'setTimeout(() => { throw new Error("a test"); });'}),
+    },
+    {
+      label: 'an error of a part of the page that the program calls',
+      stop: async (page) => {
+        await page.evaluate(() => {
+          Page.readScreen = () => { throw new Error('a test'); };
+        });
+        await page.keyboard.press('1');
+      },
+    },
+    // (Emscripten's Module.onAbort is Page.abort: module_hooks.js.)
+    {label: 'an abort of the program', stop: (page) => page.evaluate(() => Page.abort('a test'))},
+  ];
+  for (const {label, stop} of kStops) {
+    test(`says that it cannot go on after ${label}`, async () => {
+      await withSite(browser, siteDir, {}, async (site) => {
+        const {page} = site;
+        const [menu] = replayWaits([]);
+        await waitForScreen(page, menu.pixels, 'menu');
+        await stop(page);
+        const dialog = page.getByRole('dialog');
+        await dialog.waitFor();
+        assert.equal(
+            await page.locator('#fault-text').textContent(),
+            'プログラムを続けられません。\n思わぬ問題で止まりました。「もう一度」を押してください。\n');
+        assert.ok(await dialog.getByRole('button', {name: 'もう一度'}).isVisible());
+        assert.equal(await page.evaluate(() => Page.waiting()), null);
+        assert.equal(await page.evaluate(() => Page.hasEvent()), false);
+      });
+    });
+  }
+
+  test('keeps every key of a burst longer than the runtime\'s queue', async () => {
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const [menu] = replayWaits([]);
+      await waitForScreen(page, menu.pixels, 'menu');
+      // Level 1, nine exercises of two keys each, "9" back to the menu and level 2: 24 keys at
+      // once, which the drill takes a few at a time.
+      const keys = ['1', '9', 'Enter', ...Array(18).fill('Enter'), '9', '2'];
+      await page.evaluate((names) => {
+        for (const key of names) {
+          window.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+        }
+      }, keys);
+      const waits = replayWaits(['1', '9', '{Enter}', ...Array(18).fill('{Enter}'), '9', '2']);
+      await waitForScreen(page, waits[waits.length - 1].pixels, 'the count prompt of level 2');
     });
   });
 

@@ -5,7 +5,9 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, withSite} from './lib.mjs';
+import {
+  launch, replayWaits, siteDir, visibleButtons, waitForScreen, waitForWait, withSite,
+} from './lib.mjs';
 
 const kKeypad = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', '←', '決定'];
 
@@ -45,7 +47,7 @@ describe('the pad and the keys', () => {
       const {page} = site;
       for (let i = 0; i < waits.length; ++i) {
         await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
-        await page.waitForSelector(`#pad[data-wait="${waits[i].mode}"]`);
+        await waitForWait(page, waits[i].mode);
         const buttons = await visibleButtons(page);
         seen.push(buttons);
         assert.deepEqual(buttons, expectedButtons(waits[i], i === kContinuePrompt), `wait ${i + 1}`);
@@ -145,7 +147,7 @@ describe('the page\'s own controls', () => {
       assert.equal(await page.evaluate(() => window.tonesStarted), 0);
       // Opened again on the same device, the switch is still off; clicked, the beep is back.
       await page.reload();
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       assert.equal(await mute.getAttribute('aria-pressed'), 'true');
       await mute.click();
       assert.equal(await page.evaluate(() => localStorage.getItem('factor-drill.muted')), '0');
@@ -155,7 +157,7 @@ describe('the page\'s own controls', () => {
   test('the English legend is closed until "?" opens it', async () => {
     await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       const legend = page.locator('#legend');
       assert.equal(await legend.isVisible(), false);
       const button = page.getByRole('button', {name: 'Help in English'});

@@ -4,16 +4,8 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  canvasPixels,
-  keyboardName,
-  kRun,
-  launch,
-  replayWaits,
-  rgbHash,
-  siteDir,
-  visibleButtons,
-  waitForScreen,
-  withSite,
+  canvasPixels, kRun, keyboardName, launch, replayWaits, rgbHash, siteDir, visibleButtons,
+  waitForScreen, waitForWait, withSite,
 } from './lib.mjs';
 
 let browser;
@@ -74,7 +66,7 @@ describe('the drill in the page', () => {
               page.locator('#screen').tap() :
               page.getByRole('button', {name: step.touch.button, exact: true}).tap());
       await page.getByRole('button', {name: 'もう一度'}).tap();
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       assert.deepEqual(site.errors, []);
     });
   });

@@ -7,15 +7,8 @@ import {after, before, describe, test} from 'node:test';
 
 import {runKeys} from './exercises.mjs';
 import {
-  fixedClockContext,
-  kClockS,
-  keyboardName,
-  launch,
-  replayWaits,
-  serve,
-  siteDir,
-  waitForScreen,
-  withSite,
+  fixedClockContext, kClockS, keyboardName, launch, replayWaits, serve, siteDir, waitForScreen,
+  waitForWait, withSite,
 } from './lib.mjs';
 
 let browser;
@@ -136,11 +129,11 @@ describe('a shared set', () => {
         // The drill's program does not run, so no other set can take the set's place.
         await page.waitForLoadState('load');
         assert.equal(await page.evaluate(() => typeof Page), 'undefined', bad.query);
-        assert.equal(await page.locator('#pad').getAttribute('data-wait'), null, bad.query);
+        assert.equal(await page.evaluate(() => Page.waiting()), null, bad.query);
       }
       // The way out: the same page without a set, which starts the drill.
       await page.getByRole('link', {name: 'セット番号なしで始める'}).click();
-      await page.waitForSelector('#pad[data-wait="key"]');
+      await waitForWait(page, 'key');
       assert.equal(new URL(page.url()).search, '');
       assert.deepEqual(site.errors, []);
     });

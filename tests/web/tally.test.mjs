@@ -72,7 +72,7 @@ describe('the self-check tally', () => {
       const end = replayWaits(steps.map((step) => step.key)).at(-1);
       await waitForScreen(page, end.pixels, 'the end prompt');
       assert.equal(await shownTally(page), '○ 2 / × 1');
-      assert.deepEqual(await page.evaluate(() => Tally.counts()), {right: 2, wrong: 1});
+      assert.deepEqual(await page.evaluate(() => Page.parts.tally.counts()), {right: 2, wrong: 1});
       assert.deepEqual(await visibleButtons(page), kEndRow);
       // Keys at the end prompt that it does not take change nothing; "9" starts a new round,
       // whose tally starts from nothing and, with no mark given, does not show.
@@ -88,7 +88,7 @@ describe('the self-check tally', () => {
       for (const key of ['1', '1', 'Enter', 'Enter', 'Enter']) await page.keyboard.press(key);
       await waitForScreen(page, waits.at(-1).pixels, 'the second end prompt');
       assert.equal(await shownTally(page), null);
-      assert.deepEqual(await page.evaluate(() => Tally.counts()), {right: 0, wrong: 0});
+      assert.deepEqual(await page.evaluate(() => Page.parts.tally.counts()), {right: 0, wrong: 0});
       assert.deepEqual(site.errors, []);
     });
   });

@@ -3,11 +3,10 @@
 // is measured on #frame, whose size the canvas cannot change (page.css), so nothing the canvas
 // does widens the page. Browser zoom never shrinks the screen in device pixels: zoomed in, the
 // screen keeps the size it had at 100 % and the page scrolls to the larger buttons.
-// A static script, run before boot.js and the program, so the box is right from the first paint.
+// Made as the page's script starts, before the program, so the box is right from the first paint.
 
-var Fit = (() => {
-  'use strict';
-
+// Sizes the screen now and at every change of its room; the result repaints the sharp copy.
+export function makeFit() {
   const kScreenWidthPx = 640;
   const kScreenHeightPx = 500;
   // A whole scale is taken when it keeps at least this share of the fractional one: at 1.9
@@ -128,4 +127,4 @@ var Fit = (() => {
       requestAnimationFrame(repaintNow);
     },
   };
-})();
+}

@@ -1,11 +1,9 @@
 // The page's own controls beside the drill: the sound switch, remembered on the device where the
 // browser lets the page store it, and the English legend behind "?", closed at first. Their keys
 // stay theirs (data-own-keys): Space on the switch does not go to the drill.
-// A static script, run before boot.js and the program.
 
-var Tools = (() => {
-  'use strict';
-
+// Runs the switch and the legend; the result says whether the beep is off.
+export function makeTools() {
   const kMutedKey = 'factor-drill.muted';
   const muteButton = document.getElementById('mute');
   const legendButton = document.getElementById('legend-button');
@@ -67,4 +65,4 @@ var Tools = (() => {
     // True while the learner has switched the beep off.
     muted() { return muted; },
   };
-})();
+}

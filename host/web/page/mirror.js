@@ -3,11 +3,9 @@
 // from what it drew (rt::read_screen; web_host.cpp sends the lines at each wait). Only lines that
 // changed are rewritten, so that a reader announces what is new, not the whole screen again: at
 // the answer, "解答は、次の２数です。" and the two numbers, not the exercise once more.
-// Emscripten puts this file ahead of page.js and its own code, in the same script.
 
-var Mirror = (() => {
-  'use strict';
-
+// The region's keeper: show() puts the screen's lines into it.
+export function makeMirror() {
   const region = document.getElementById('reading');
 
   return {
@@ -27,4 +25,4 @@ var Mirror = (() => {
       while (rows.length > lines.length) rows[rows.length - 1].remove();
     },
   };
-})();
+}

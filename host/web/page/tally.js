@@ -4,11 +4,12 @@
 // the round's tally stands beside the prompt ("○ 7 / × 3"), when there is one; the next round
 // starts from nothing. The tally lives only in this tab: nothing is stored or sent.
 //
-// The C++ host names each wait's prompt, as the drill states it, through showPrompt; the
-// buttons carry the Enter key as the pad's own do, so that page.js's pad gives it to the drill.
-var Tally = (() => {
-  'use strict';
+// The bridge tells it each wait's prompt; its buttons are a row of the pad (pad.js) for the
+// continue prompt, and carry the Enter key as the pad's own do, so that input.js gives it to the
+// drill.
 
+// Adds the tally's row to `pad` and its score to the screen's frame.
+export function makeTally(pad) {
   // The end prompt's text row, 23 of 25, as a fraction of the screen's height from its top, and
   // its height; the tally starts past the prompt's last column (43 of 80).
   const kRowTop = 23 / 25;
@@ -21,13 +22,10 @@ var Tally = (() => {
   // that a second tap before the next wait counts nothing.
   let prompt = '';
 
-  const pad = document.getElementById('pad');
   const frame = document.getElementById('frame');
   const canvas = document.getElementById('screen');
 
   const row = document.createElement('div');
-  row.className = 'row';
-  row.dataset.for = 'continue';
   const kButtons = [['○', 'right', 'できた'], ['×', 'wrong', 'できなかった'], ['次へ', '', '']];
   for (const entry of kButtons) {
     const button = document.createElement('button');
@@ -43,7 +41,7 @@ var Tally = (() => {
     }
     row.append(button);
   }
-  pad.append(row);
+  pad.addRow('continue', row);
 
   const score = document.createElement('div');
   score.id = 'tally-score';
@@ -74,7 +72,7 @@ var Tally = (() => {
   };
   window.addEventListener('keydown', passed, true);
   canvas.addEventListener('pointerdown', passed);
-  pad.addEventListener('pointerdown', (event) => {
+  pad.element.addEventListener('pointerdown', (event) => {
     if (!row.contains(event.target)) passed();
   });
 
@@ -105,11 +103,10 @@ var Tally = (() => {
         wrong = 0;
       }
       prompt = name;
-      document.body.dataset.prompt = name;
       score.textContent = `○ ${right} / × ${wrong}`;
       score.hidden = !(name === 'end' && right + wrong > 0);
     },
     // The round's tally so far.
     counts() { return {right, wrong}; },
   };
-})();
+}

@@ -11,29 +11,30 @@
 // number in the address (text, negative, too large, empty) is refused with a message that says
 // why, and the drill does not start: it never runs with another set in its place. The worksheet
 // page (sheet.js) reads set numbers with the same rules.
-var SharedSet = (() => {
-  'use strict';
 
-  const kLastSet = 86399;
-  // A refused value is quoted in the message up to this many characters.
-  const kQuotedChars = 24;
+const kLastSet = 86399;
+// A refused value is quoted in the message up to this many characters.
+const kQuotedChars = 24;
 
-  // The set number that `text` names, or null: ASCII digits only, 0 to 86399 ("007" is 7).
-  // "12a", "-1", "+5", "86400", "1.5", "１２" and "" are not set numbers.
-  function parse(text) {
-    if (!/^[0-9]{1,5}$/.test(text)) return null;
-    const value = Number(text);
-    return value <= kLastSet ? value : null;
-  }
+// The set number that `text` names, or null: ASCII digits only, 0 to 86399 ("007" is 7).
+// "12a", "-1", "+5", "86400", "1.5", "１２" and "" are not set numbers.
+export function parse(text) {
+  if (!/^[0-9]{1,5}$/.test(text)) return null;
+  const value = Number(text);
+  return value <= kLastSet ? value : null;
+}
 
-  // Why `text` is not a set number, in the learner's words.
-  function refusal(text) {
-    const chars = Array.from(text);
-    const quoted = chars.length > kQuotedChars ? `${chars.slice(0, kQuotedChars).join('')}…` : text;
-    const what = text === '' ? 'セット番号が空です。' : `セット番号「${quoted}」は使えません。`;
-    return `${what}\nセット番号は 0 から 86399 までの整数を半角数字で書きます。`;
-  }
+// Why `text` is not a set number, in the learner's words.
+export function refusal(text) {
+  const chars = Array.from(text);
+  const quoted = chars.length > kQuotedChars ? `${chars.slice(0, kQuotedChars).join('')}…` : text;
+  const what = text === '' ? 'セット番号が空です。' : `セット番号「${quoted}」は使えません。`;
+  return `${what}\nセット番号は 0 から 86399 までの整数を半角数字で書きます。`;
+}
 
+// The class's set on the drill's page: the bar beside the screen, or the refusal in place of the
+// drill, and the clock that the drill reads.
+export function makeSharedSet() {
   // The set that the address asks for: {set: N}, {problem: message}, or {} when it asks for none.
   function fromAddress(search) {
     const values = new URLSearchParams(search).getAll('set');
@@ -145,8 +146,6 @@ var SharedSet = (() => {
   }
 
   return {
-    parse,
-    refusal,
     // True when the address's set was refused: the drill is not to start.
     refused() { return asked.problem !== undefined; },
     // The clock that the drill reads: the address's set, or the local time of day in whole
@@ -159,4 +158,4 @@ var SharedSet = (() => {
       return current;
     },
   };
-})();
+}

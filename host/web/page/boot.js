@@ -1,12 +1,14 @@
 // Starts the page: registers the service worker, loads the program (factor-drill.js) and, when the
-// program cannot start or stops below the drill, shows the fault dialog with a plain message and
-// a "もう一度" that first clears this site's caches and service worker, so that the next load
-// comes whole from the server. It runs before, and without, the program: a missing, cut or empty
-// factor-drill.js still gets its message. Opened from disk, it leaves the program alone: the
-// loading view (loading.js) says how to serve the page.
-var Boot = (() => {
-  'use strict';
+// program cannot start or cannot go on, shows the fault dialog with a plain message and a
+// "もう一度" that first clears this site's caches and service worker, so that the next load
+// comes whole from the server. It is part of the page's script, which runs without the program:
+// a missing, cut or empty factor-drill.js still gets its message, and so does an error of the
+// page's own script or of the program once the drill is running. Opened from disk, it leaves the
+// program alone: the loading view (loading.js) says how to serve the page.
 
+// The fault dialog and the program's loading. `loading` is the loading view; `stop()` ends the
+// page's part in the drill (no more keys, no pad) when the program cannot go on.
+export function makeBoot(loading, stop) {
   // The program's script gets this long to arrive and run to its end.
   const kScriptTimeoutMs = 20000;
   // "もう一度" waits this long at most for the caches and the service worker to be cleared (a
@@ -31,6 +33,9 @@ var Boot = (() => {
   let scriptComplete = false;
   let failed = false;
   let settled = false;
+  let started = false;
+  // The drill has ended, by its end or by a fault of its own, which the page has shown.
+  let over = false;
 
   // A frame sandboxed without allow-same-origin has an opaque origin: no service worker, no
   // storage, and the program's own files count as another site's.
@@ -59,10 +64,8 @@ var Boot = (() => {
     failed = true;
     settled = true;
     if (detail) console.error(`factor-drill: ${detail}`);
-    Loading.done();
-    document.body.classList.add('ended');
-    const pad = document.getElementById('pad');
-    if (pad) delete pad.dataset.wait;
+    loading.done();
+    stop();
     // In a sandbox, loading again would only fail again: the dialog's button is OK.
     const reason = sandboxed && kind !== 'stopped' ? 'sandbox' : kind;
     showFault(`${kCannotGoOn}\n${kMessages[reason]}\n`, reason !== 'sandbox');
@@ -101,6 +104,7 @@ var Boot = (() => {
     retryButton.disabled = true;
     startAfresh();
   });
+  faultDialog.addEventListener('close', () => document.getElementById('again').focus());
   // Escape closes the dialog; the button of the end view then starts afresh the same way.
   document.getElementById('again').addEventListener('click', () => {
     if (failed) {
@@ -110,17 +114,23 @@ var Boot = (() => {
     }
   });
 
-  // Errors in the program's script before it started (a cut file ends in a syntax error).
+  // Errors in the program's script before it started (a cut file ends in a syntax error); once it
+  // has started, any uncaught error (the page runs no other site's scripts), which leaves the
+  // drill or the page in a state no one planned: the learner is told rather than left at a page
+  // that no longer answers.
   window.addEventListener('error', (event) => {
-    if (settled || !event.filename || !event.filename.endsWith('/factor-drill.js')) return;
+    if (settled) {
+      if (!started || over) return;
+      fail('stopped', `${event.message} (${event.filename}:${event.lineno})`);
+      return;
+    }
+    if (!event.filename || !event.filename.endsWith('/factor-drill.js')) return;
     fail('load', `${event.message} (${event.filename}:${event.lineno})`);
   });
-
-  // The shared set and the tally (set.js, tally.js) run before this file: without them the page
-  // cannot start as it should. A set number that the address gets wrong keeps the drill from
-  // starting (set.js says why).
-  const partMissing = typeof SharedSet === 'undefined' || typeof Tally === 'undefined';
-  const refused = partMissing || SharedSet.refused();
+  // A promise of the page's that failed with nothing to catch it, once the drill runs.
+  window.addEventListener('unhandledrejection', (event) => {
+    if (started && !over) fail('stopped', String(event.reason));
+  });
 
   // Loads the program's script, which fetches its WebAssembly itself.
   function loadProgram() {
@@ -139,15 +149,6 @@ var Boot = (() => {
     });
     document.body.append(script);
   }
-  if (partMissing) {
-    fail('load', 'set.js or tally.js did not load');
-  } else if (refused) {
-    Loading.done();
-  } else if (!Loading.fromDisk) {
-    // (From disk, the WebAssembly cannot be fetched: the loading view says what to do instead.)
-    loadProgram();
-  }
-
   if (!sandboxed && 'serviceWorker' in navigator) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((error) => {
@@ -157,11 +158,26 @@ var Boot = (() => {
   }
 
   return {
+    // Loads the program, unless `refused` (a set number that the address gets wrong keeps the
+    // drill from starting; set.js says why) or the page was opened from disk (the WebAssembly
+    // cannot be fetched: the loading view says what to do instead).
+    start(refused) {
+      if (refused) {
+        loading.done();
+      } else if (!loading.fromDisk) {
+        loadProgram();
+      }
+    },
     // Called by the last line of factor-drill.js: the whole script has run.
     scriptArrived() { scriptComplete = true; },
-    // The program has started: from here on, errors in its script are the program's own.
-    started() { settled = true; },
+    // The drill has put its first frame: from here on, errors are the program's or the page's.
+    started() {
+      settled = true;
+      started = true;
+    },
+    // The drill has ended and the page shows so: nothing that goes wrong later is its fault.
+    ended() { over = true; },
     fail,
     showFault,
   };
-})();
+}

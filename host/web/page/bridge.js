@@ -1,0 +1,148 @@
+// The one object between the page and the program: the C++ host's calls (web_host.cpp, through
+// EM_JS) and Emscripten's hooks (module_hooks.js) all come here, as window.Page, and are routed
+// to the part of the page that does the work: the screen, the input, the pad, the mirror, the
+// tally, the audio, the shared set, the loading and the faults. It keeps what the page knows of
+// the drill (the wait in progress, its prompt, whether the drill has ended) for the parts to
+// read; the DOM only shows it. A new part of the page is a module of its own, made in main.js
+// and handed to the bridge, which tells it what it needs at the calls below.
+
+// Wait kinds as web_host.cpp numbers them, by the names the pad's rows carry.
+const kWaitNames = {1: 'key', 2: 'line'};
+
+// The bridge over `parts`, as main.js makes them.
+export function makeBridge(parts) {
+  const {audio, boot, input, loading, mirror, pad, screen, sharedSet, tally} = parts;
+  // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
+  // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
+  let wait = null;
+  let prompt = '';
+  let ended = false;
+  let firstFramePending = true;
+
+  // A turn of the event loop: a message to ourselves runs after pending input and timers,
+  // without the 4 ms clamp of nested timeouts.
+  const turnChannel = new MessageChannel();
+  let turnWaiters = [];
+  turnChannel.port1.onmessage = () => {
+    const waiters = turnWaiters;
+    turnWaiters = [];
+    for (const resume of waiters) resume();
+  };
+
+  // The page takes no more part in the drill: no keys are queued, and the pad shows no row.
+  function stop() {
+    ended = true;
+    wait = null;
+    input.clear();
+    pad.show(null, '');
+    document.body.classList.add('ended');
+  }
+
+  const bridge = {
+    parts,
+
+    // For the parts and the page's tests: the wait in progress, "key", "line" or null.
+    waiting() { return wait; },
+    // True once the drill has ended, met a fault or could not go on.
+    ended() { return ended; },
+    stop,
+
+    // Emscripten's hook for the program's WebAssembly: given its imports, the page fetches and
+    // compiles it and hands back the instance.
+    instantiate(imports, receiveInstance) {
+      loading.download(imports).then(
+          (result) => receiveInstance(result.instance, result.module),
+          (error) => boot.fail(error.stalled ? 'stall' : 'load', error.detail || String(error)));
+      return {};
+    },
+    // Emscripten's hook for a program that went wrong below the drill (memory ran out).
+    abort(what) { bridge.fail(what); },
+    // Called by the last line of factor-drill.js: the whole script has run.
+    scriptArrived() { boot.scriptArrived(); },
+
+    // At start, from the runtime: a key of its table (the browser's name and its text), and the
+    // beep's samples (a Float32Array from -1 to 1) with their rate.
+    addKey(browserName, text) { input.addKey(browserName, text); },
+    setTone(samples, rateHz) { audio.setTone(samples, rateHz); },
+
+    // Puts rows firstRow to firstRow + rowCount - 1 of the frame at `pointer` in `heap` onto the
+    // canvas. The first frame ends the loading view.
+    present(heap, pointer, widthPx, heightPx, firstRow, rowCount) {
+      screen.present(heap, pointer, widthPx, heightPx, firstRow, rowCount);
+      if (firstFramePending) {
+        firstFramePending = false;
+        performance.mark('first-frame');
+        loading.done();
+        boot.started();
+      }
+    },
+
+    // A wait begins: its kind (1 a key, 2 a line), the keys it offers, the screen in words and
+    // its prompt, each only when it changed since the last wait.
+    showWait(kind) {
+      wait = kWaitNames[kind] || null;
+      pad.show(wait, prompt);
+    },
+    offerKeys(offer) { pad.offer(offer); },
+    readScreen(lines) { mirror.show(lines); },
+    showPrompt(name) {
+      prompt = name;
+      tally.showPrompt(name);
+      pad.show(wait, prompt);
+    },
+
+    // The queue of keys and texts, which the program reads at its waits and now and then while
+    // it runs: whether one is waiting, and the oldest, {kind, text}, or undefined.
+    hasEvent() { return input.has(); },
+    takeEvent() { return input.take(); },
+
+    // Resolves after one turn of the browser's event loop.
+    nextTurn() {
+      return new Promise((resume) => {
+        turnWaiters.push(resume);
+        turnChannel.port2.postMessage(0);
+      });
+    },
+    // Resolves at the next input event, with a fallback timer first after `fallbackMs`.
+    nextEvent(fallbackMs) {
+      screen.settled();
+      return input.next(fallbackMs);
+    },
+    // Resumes the program after a wait with `wakeUp`, Asyncify's. The program ends by dropping
+    // its stack with Emscripten's 'unwind' (web_host.cpp), which after a wait comes out here:
+    // the end, not a fault. Anything else that comes out is an error of the program or of a part
+    // of the page that it called: the drill cannot go on, and the page says so.
+    resume(wakeUp) {
+      try {
+        wakeUp();
+      } catch (error) {
+        if (error !== 'unwind') bridge.fail(error);
+      }
+    },
+
+    beep() { audio.beep(); },
+
+    // The clock that seeds the exercises: a class's shared set, or the time of day (set.js).
+    clockSeconds() { return sharedSet.clockSeconds(); },
+
+    // The program has ended (exit code 0) or met a fault (1, with its text): the last screen
+    // stays, dimmed, with a way to start afresh; a fault first shows its dialog.
+    end(exitCode, faultText) {
+      stop();
+      boot.ended();
+      if (exitCode === 0) {
+        document.getElementById('again').focus();
+        return;
+      }
+      boot.showFault(faultText, false);
+    },
+
+    // The program could not start or cannot go on (memory ran out below the drill, an error of
+    // the page's script): say so, with the way to start afresh.
+    fail(what) {
+      if (ended) return;
+      boot.fail(firstFramePending ? 'load' : 'stopped', String(what));
+    },
+  };
+  return bridge;
+}

@@ -1,0 +1,38 @@
+// The drill's page, as one script (the build bundles these modules with esbuild): each part of
+// the page is made here, in the order in which their elements join the page, and the program is
+// handed the one object it talks to, the bridge (window.Page). Nothing depends on the order of
+// <script> tags: index.html loads this script alone, and it loads the program.
+import {makeAudio} from './audio.js';
+import {makeBoot} from './boot.js';
+import {makeBridge} from './bridge.js';
+import {makeFit} from './fit.js';
+import {makeInput} from './input.js';
+import {makeLoading} from './loading.js';
+import {makeMirror} from './mirror.js';
+import {makePad} from './pad.js';
+import {makeScreen} from './screen.js';
+import {makeSharedSet} from './set.js';
+import {makeTally} from './tally.js';
+import {makeTools} from './tools.js';
+
+let bridge = null;
+const fit = makeFit();
+const loading = makeLoading();
+const tools = makeTools();
+const sharedSet = makeSharedSet();
+const pad = makePad();
+// (Before the input: the tally's listeners hear a press before the pad gives its key.)
+const tally = makeTally(pad);
+const boot = makeBoot(loading, () => bridge.stop());
+const audio = makeAudio(tools.muted);
+const screen = makeScreen(fit);
+const input = makeInput({
+  waiting: () => bridge.waiting(),
+  ended: () => bridge.ended(),
+  gesture: () => audio.unlock(),
+  arrived: () => screen.keyArrived(),
+});
+const mirror = makeMirror();
+bridge = makeBridge({audio, boot, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools});
+window.Page = bridge;
+boot.start(sharedSet.refused());

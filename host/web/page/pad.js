@@ -1,0 +1,65 @@
+// The pad of buttons below or beside the screen: one row for each kind of wait, of which only the
+// row of the wait in progress shows. The key row holds exactly the keys the drill offers at a key
+// wait, each labelled with what it does ("1 終了", "9 メニュー"), or "次へ" where any key goes
+// on; the line row is the count's keypad, in index.html from the first paint. Another part may
+// add a row of its own for a prompt (the tally's at the continue prompt): at a key wait of that
+// prompt it shows instead of the key row. input.js turns a press of any pad button into the key
+// named by its data-key.
+
+// Keeps the pad's rows; show() picks the row, offer() fills the key row.
+export function makePad() {
+  const pad = document.getElementById('pad');
+  const keyRow = pad.querySelector('.row[data-for="key"]');
+  // The rows by the wait or prompt they are for.
+  const rows = new Map();
+  for (const row of pad.querySelectorAll('.row[data-for]')) rows.set(row.dataset.for, row);
+
+  function button(label, key) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    // Reached by pointer and by assistive technology: keyboard focus stays with the page, whose
+    // keys go to the drill.
+    b.tabIndex = -1;
+    b.textContent = label;
+    b.dataset.key = key;
+    if (label.length > 1) b.className = 'wide';
+    return b;
+  }
+
+  return {
+    element: pad,
+
+    // Adds `row` to the pad for the key waits of prompt `name`.
+    addRow(name, row) {
+      row.classList.add('row');
+      row.dataset.for = name;
+      rows.set(name, row);
+      pad.append(row);
+    },
+
+    // Shows the row for `wait` ("key", "line" or null for none) at prompt `prompt`.
+    show(wait, prompt) {
+      const name = wait === 'key' && rows.has(prompt) ? prompt : wait;
+      for (const [rowName, row] of rows) row.classList.toggle('shown', rowName === name);
+    },
+
+    // `offer` as web_host.cpp writes it: "*" for any key, else a line of key, tab, meaning for
+    // each key that means something.
+    offer(offer) {
+      const buttons = [];
+      if (offer === '*') {
+        buttons.push(button('次へ', 'Enter'));
+      } else {
+        for (const line of offer.split('\n')) {
+          if (line === '') continue;
+          const tab = line.indexOf('\t');
+          const key = tab < 0 ? line : line.slice(0, tab);
+          const meaning = tab < 0 ? '' : line.slice(tab + 1);
+          if (key === '') continue;
+          buttons.push(button(meaning ? `${key} ${meaning}` : key, key));
+        }
+      }
+      keyRow.replaceChildren(...buttons);
+    },
+  };
+}
