@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/answers/entry.h"
+#include "host/answers/json.h"
 #include "host/answers/mark.h"
 #include "host/answers/round.h"
 #include "host/answers/session.h"
@@ -284,6 +285,35 @@ TEST(Session, PlaysARoundAroundTheDrill) {
   session.exercise_stated(first, now, 50);
   EXPECT_FALSE(session.finished());
   EXPECT_EQ(session.round().done(), 0);
+}
+
+// The JSON that the page reads: the session as it goes, and the round as kept.
+TEST(Json, WritesTheSessionAndTheRound) {
+  answers::Session session;
+  EXPECT_EQ(answers::session_json(session),
+            "{\"prompt\": \"\", \"taking\": false, \"entry\": [\"\", \"\"], \"active\": 0}");
+  session.exercise_stated({2, 5, 2, "-3", "2", {-1, -2}, {"-1", "-2"}}, {2027, 1, 5, 10, 32, 7}, 0);
+  session.prompt_stated(rt::Prompt::hint, 0);
+  session.key("-");
+  session.key("1");
+  session.key(" ");
+  EXPECT_EQ(answers::session_json(session),
+            "{\"prompt\": \"hint\", \"taking\": true, \"entry\": [\"-1\", \"\"], \"active\": 1, "
+            "\"place\": 2, \"count\": 5, \"progress\": \"2／5\", \"right\": 0, \"wrong\": 0}");
+  session.key("2");
+  session.key("\r");
+  EXPECT_EQ(answers::session_json(session),
+            "{\"prompt\": \"hint\", \"taking\": false, \"entry\": [\"\", \"\"], \"active\": 0, "
+            "\"place\": 2, \"count\": 5, \"progress\": \"2／5\", \"right\": 0, \"wrong\": 1, "
+            "\"mark\": \"×\", \"answer\": [\"-1\", \"2\"], \"gave_up\": false, \"pair\": [\"-1\", "
+            "\"-2\"]}");
+  session.prompt_stated(rt::Prompt::end, 61);
+  EXPECT_EQ(answers::round_json(*session.finished()),
+            "{\"started\": \"2027-01-05 10:32:07\", \"level\": 2, \"count\": 5, \"set\": null, "
+            "\"right\": 0, \"wrong\": 1, \"seconds\": 61, \"scoring\": \"answers\", \"missed\": "
+            "[{\"place\": 2, \"sum\": \"-3\", \"product\": \"2\", \"pair\": [\"-1\", \"-2\"], "
+            "\"answer\": [\"-1\", \"2\"]}], \"line\": \"因数分解の練習 2．応用 5問 ○0 ×1 "
+            "2027-01-05 10:32 1分1秒\"}");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "host/answers/json.h"
 #include "host/headless/snapshot.h"
 
 namespace headless {
@@ -58,18 +59,7 @@ std::string answer_fields(const answers::Session& s) {
            ", \"mark\": " + json_string(answers::mark_sign(m->mark));
   }
   if (s.prompt() == rt::Prompt::end && s.finished()) {
-    const answers::RoundRecord& r = *s.finished();
-    out += ", \"round\": {\"level\": " + std::to_string(r.level) +
-           ", \"count\": " + std::to_string(r.count) + ", \"right\": " + std::to_string(r.right) +
-           ", \"wrong\": " + std::to_string(r.wrong) +
-           ", \"seconds\": " + std::to_string(r.seconds) + ", \"missed\": [";
-    for (std::size_t i = 0; i < r.missed.size(); ++i) {
-      const answers::Missed& m = r.missed[i];
-      out += std::string(i ? ", " : "") + "{\"place\": " + std::to_string(m.place) +
-             ", \"sum\": " + json_string(m.sum) + ", \"product\": " + json_string(m.product) +
-             ", \"pair\": " + pair_json(m.pair) + ", \"answer\": " + pair_json(m.answer) + "}";
-    }
-    out += "], \"line\": " + json_string(answers::result_line(r)) + "}";
+    out += ", \"round\": " + answers::round_json(*s.finished());
   }
   return out;
 }
