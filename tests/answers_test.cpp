@@ -309,8 +309,9 @@ TEST(Json, WritesTheSessionAndTheRound) {
             "\"-2\"]}");
   session.prompt_stated(rt::Prompt::end, 61);
   EXPECT_EQ(answers::round_json(*session.finished()),
-            "{\"started\": \"2027-01-05 10:32:07\", \"level\": 2, \"count\": 5, \"set\": null, "
-            "\"right\": 0, \"wrong\": 1, \"seconds\": 61, \"scoring\": \"answers\", \"missed\": "
+            "{\"started\": \"2027-01-05 10:32:07\", \"level\": 2, \"level_name\": \"2．応用\", "
+            "\"count\": 5, \"set\": null, \"right\": 0, \"wrong\": 1, \"seconds\": 61, "
+            "\"duration\": \"1分1秒\", \"scoring\": \"answers\", \"missed\": "
             "[{\"place\": 2, \"sum\": \"-3\", \"product\": \"2\", \"pair\": [\"-1\", \"-2\"], "
             "\"answer\": [\"-1\", \"2\"]}], \"line\": \"因数分解の練習 2．応用 5問 ○0 ×1 "
             "2027-01-05 10:32 1分1秒\"}");

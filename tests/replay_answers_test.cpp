@@ -221,9 +221,10 @@ void play_round(int level, int clock) {
   EXPECT_EQ(place, count);
   const std::vector<std::string> round =
       find(end,
-           "\"round\": \\{\"started\": \"[-0-9 :]{19}\", \"level\": (\\d+), \"count\": (\\d+), "
-           "\"set\": \\d+, \"right\": (\\d+), \"wrong\": (\\d+), \"seconds\": \\d+, "
-           "\"scoring\": \"answers\", \"missed\": \\[(.*)\\], \"line\": \"([^\"]*)\"\\}");
+           "\"round\": \\{\"started\": \"[-0-9 :]{19}\", \"level\": (\\d+), "
+           "\"level_name\": \"[^\"]+\", \"count\": (\\d+), \"set\": \\d+, \"right\": (\\d+), "
+           "\"wrong\": (\\d+), \"seconds\": \\d+, \"duration\": \"[^\"]+\", \"scoring\": "
+           "\"answers\", \"missed\": \\[(.*)\\], \"line\": \"([^\"]*)\"\\}");
   ASSERT_EQ(round.size(), 6u) << end;
   EXPECT_EQ(round[0], std::to_string(level));
   EXPECT_EQ(round[2], std::to_string(right));

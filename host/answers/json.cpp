@@ -26,10 +26,12 @@ std::string time_json(const LocalTime& t) {
 std::string round_json(const RoundRecord& r) {
   std::string out =
       "{\"started\": " + time_json(r.started) + ", \"level\": " + std::to_string(r.level) +
+      ", \"level_name\": " + json_string(level_name(r.level)) +
       ", \"count\": " + std::to_string(r.count) +
       ", \"set\": " + (r.set ? std::to_string(*r.set) : "null") +
       ", \"right\": " + std::to_string(r.right) + ", \"wrong\": " + std::to_string(r.wrong) +
       ", \"seconds\": " + std::to_string(r.seconds) +
+      ", \"duration\": " + json_string(duration_text(r.seconds)) +
       ", \"scoring\": " + (r.scoring == Scoring::answers ? "\"answers\"" : "\"self-check\"") +
       ", \"missed\": [";
   for (std::size_t i = 0; i < r.missed.size(); ++i) {

@@ -10,8 +10,9 @@
 
 namespace answers {
 
-// A round as kept, with its result line: {"started": "2027-01-05 10:32:07", "level": 3,
-// "count": 10, "set": 4321 (or null), "right": 8, "wrong": 2, "seconds": 252, "scoring":
+// A round as kept, with its level's name, its time and its result line, as the page shows them:
+// {"started": "2027-01-05 10:32:07", "level": 3, "level_name": "3．小数", "count": 10, "set":
+// 4321 (or null), "right": 8, "wrong": 2, "seconds": 252, "duration": "4分12秒", "scoring":
 // "answers" (or "self-check"), "missed": [{"place", "sum", "product", "pair", "answer"}],
 // "line": "因数分解の練習 …"}.
 std::string round_json(const RoundRecord& round);
