@@ -25,14 +25,15 @@ npm ci --no-audit --no-fund --loglevel=error
 FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
-  node --test run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs
+  node --test run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs \
+    caption.test.mjs
 
-# The class's shared set, the self-check tally and the worksheet page with its print (pdfinfo,
-# pdftotext and pdftoppm of poppler-utils read the PDF).
+# The class's shared set, the self-check tally, the worksheet page with its print (pdfinfo,
+# pdftotext and pdftoppm of poppler-utils read the PDF) and answer mode.
 FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_DESKTOP="$root/build/release/host/desktop/factor-drill" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
-  node --test set.test.mjs tally.test.mjs sheet.test.mjs
+  node --test set.test.mjs tally.test.mjs sheet.test.mjs answers.test.mjs
 
 # The page's behaviour in each engine: Chromium, Firefox ESR over WebDriver BiDi and WebKitGTK's
 # MiniBrowser through WebKitWebDriver on a virtual display of its own. Each driver is checked

@@ -206,10 +206,9 @@ void WebHost::finish_round() {
     round.right = std::min(right, round.count);
     round.wrong = std::min(wrong, round.count - round.right);
   }
-  // The page's set: the clock's whole seconds, which seed the round as the page shows them.
-  const double clock = page_clock_seconds();
-  if (clock >= 0 && clock < 86400 && clock == static_cast<int>(clock)) {
-    round.set = static_cast<int>(clock);
+  // The round's set: the clock's whole seconds that seeded it, which the page shows as its set.
+  if (seed_s_ >= 0 && seed_s_ < 86400 && seed_s_ == static_cast<int>(seed_s_)) {
+    round.set = static_cast<int>(seed_s_);
   }
   const std::string json = answers::round_json(round);
   page_round_ended(json.data(), static_cast<int>(json.size()));
@@ -288,7 +287,8 @@ void WebHost::beep() {
 }
 
 double WebHost::clock_seconds() {
-  return page_clock_seconds();
+  seed_s_ = page_clock_seconds();
+  return seed_s_;
 }
 
 void WebHost::program_ended(int exit_code, std::string_view fault_utf8) {

@@ -66,6 +66,7 @@ class WebHost final : public rt::Host {
   rt::Prompt shown_prompt_ = rt::Prompt::none;  // as the page was last told it
   double last_yield_ms_ = 0;
   answers::Session session_;
+  double seed_s_ = -1;         // the clock as the drill last read it, to seed a round
   std::string shown_answers_;  // the session's state as the page was last told it
 };
 

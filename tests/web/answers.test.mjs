@@ -1,6 +1,6 @@
 // Answer mode on the drill's page in Debian's Chromium: the two numbers typed by keyboard and
 // tapped on the pad at phone and laptop sizes, marked by the module as the replay tool marks
-// them, the progress, the end's summary and its result line copied, the mirror reading each mark
+// them, the round's progress, the end's summary and its result line copied, the mirror reading each mark
 // once, the rounds kept across a reload (IndexedDB, localStorage where it is missing, neither in
 // a private window), and the きろく view's figures equal to the rounds played. The drill's
 // screens stay the replay tool's all the way.
@@ -23,20 +23,15 @@ const kPhone = {viewport: {width: 360, height: 640}, hasTouch: true, isMobile: t
 const kAnswerRow = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '−', '.', '←', '次の数',
                     '決定', 'わからない'];
 
-// The pairs of a round of `count` at `level`, as the answer shows them ("0.8 と 0.8").
+// The pairs of a round of `count` at `level`, as the answer shows them: ["0.8", "0.8"] for
+// "0.8 と 0.8" at each continue wait.
 function pairsOf(level, count) {
   const keys = [String(level), String(count), '{Enter}'];
   for (let i = 0; i < count; ++i) keys.push('x', 'x');
-  const pairs = [];
-  for (const wait of replayWaits(keys)) {
-    const line = (wait.reading || []).find((l) => / と /.test(l) && !l.startsWith('たして'));
-    if (line && wait.keys === 'any' && pairs.length < count &&
-        (pairs.length === 0 || pairs.at(-1).line !== line || true)) {
-      if (!pairs.some((p) => p.wait === wait)) pairs.push({line, wait});
-    }
-  }
-  // Each exercise shows its answer at its continue wait: every other wait with a pair.
-  return pairs.filter((_, i) => i % 1 === 0).map((p) => p.line.split(' と '));
+  return replayWaits(keys)
+      .map((wait) => (wait.reading || []).find((l) => / と /.test(l) && !l.startsWith('たして')))
+      .filter((line, i, lines) => line && lines[i - 1] === undefined)
+      .map((line) => line.split(' と '));
 }
 
 // Opens the page with answer mode on, and every mark the mirror's status reads out in
@@ -44,9 +39,10 @@ function pairsOf(level, count) {
 async function openAnswering(site) {
   await site.page.addInitScript(() => {
     window.marksRead = [];
-    new MutationObserver(() => {
+    new MutationObserver((changes) => {
       const status = document.getElementById('answers-status');
-      if (status && status.textContent) window.marksRead.push(status.textContent);
+      if (!status || !changes.some((c) => status.contains(c.target))) return;
+      if (status.textContent) window.marksRead.push(status.textContent);
     }).observe(document, {subtree: true, childList: true, characterData: true});
   });
   await site.page.goto(`${site.server.url}?answers=1`);
@@ -54,6 +50,11 @@ async function openAnswering(site) {
 }
 
 const text = (page, selector) => page.locator(selector).innerText();
+// Opens the きろく view and waits until it shows the rounds.
+const openRecord = async (page) => {
+  await page.locator('#record-button').click();
+  await page.locator('#record[open]').waitFor();
+};
 const typeKeys = async (page, keys) => {
   for (const k of keys) await page.keyboard.press(k);
 };
@@ -70,18 +71,22 @@ describe('answer mode', () => {
       await typeKeys(page, ['3', '3', 'Enter']);
       await waitForScreen(page, replay[3].pixels, 'the first exercise');
       assert.deepEqual(await visibleButtons(page), kAnswerRow);
-      assert.equal(await text(page, '#progress'), '1／3　○0 ×0');
+      assert.equal(await text(page, '#answers-progress'), '1／3　○0 ×0');
       // Right, typed without the zero, with Space between and the second in full-width digits:
       // "-.8" and "－０．８" for -0.8 (or ".8" and "０．８").
       const short = p1[0].replace(/^(-?)0\./, '$1.');
       await typeKeys(page, [...short, ' ']);
-      await page.keyboard.press(p1[1].startsWith('-') ? '－' : '＋');
-      for (const c of p1[1].replace(/^-/, '')) await page.keyboard.press(c === '.' ? '．' : String.fromCharCode(0xFF10 + Number(c)));
+      // (As an input method's direct input gives them: key events of the full-width characters.)
+      const fullWidth = p1[1].replace(/-/g, '－').replace(/\./g, '．')
+                            .replace(/[0-9]/g, (d) => String.fromCharCode(0xFF10 + Number(d)));
+      for (const key of fullWidth) {
+        await page.evaluate((k) => window.dispatchEvent(new KeyboardEvent('keydown', {key: k})), key);
+      }
       assert.match(await text(page, '#answers-entry'), new RegExp(`答え\\s*${short.replace('.', '\\.')}\\s*と`));
       await page.keyboard.press('Enter');
       await waitForScreen(page, replay[4].pixels, 'the first answer');
       assert.equal(await text(page, '#answers-mark'), `○ 正解　${p1[0]} と ${p1[1]}`);
-      assert.equal(await text(page, '#progress'), '1／3　○1 ×0');
+      assert.equal(await text(page, '#answers-progress'), '1／3　○1 ×0');
       assert.deepEqual(await visibleButtons(page), ['次へ']);
       // Wrong: the pair swapped in sign, after Backspace across the two numbers.
       await page.keyboard.press('x');
@@ -106,7 +111,7 @@ describe('answer mode', () => {
       assert.equal(missed.length, 2);
       assert.match(missed[0], new RegExp(`^2．たして .+、かけて .+：${p2[0]} と ${p2[1]}（答え ${p2[0]} と ${negated(p2[1])}）$`));
       assert.match(missed[1], /^3．たして .+（わからない）$/);
-      assert.equal(await text(page, '#progress'), '');
+      assert.equal(await text(page, '#answers-progress'), '');
       await page.locator('#answers-copy').click();
       const line = await page.evaluate(() => navigator.clipboard.readText());
       assert.match(line, new RegExp(`^因数分解の練習 3．小数 セット ${kClockS} 3問 ○1 ×2 2024-04-01 12:00 \\d+秒$`));
@@ -119,7 +124,7 @@ describe('answer mode', () => {
       // The round is kept across a reload, and the きろく view shows it.
       await page.reload();
       await page.waitForFunction(() => window.Page && Page.waiting() === 'key');
-      await page.locator('#record-button').click();
+      await openRecord(page);
       const rows = await page.locator('#record-table tbody tr').allInnerTexts();
       assert.equal(rows.length, 1);
       assert.deepEqual(rows[0].split('\t'),
@@ -139,7 +144,7 @@ describe('answer mode', () => {
       await tapExact('1');
       await tapExact('2');
       await tapExact('決定');
-      await page.waitForFunction(() => document.getElementById('progress').textContent !== '');
+      await page.waitForFunction(() => document.getElementById('answers-progress').textContent !== '');
       for (const [i, n] of [p1[0], p1[1]].entries()) {
         if (i === 1) await tap('次の数');
         for (const c of n) await (c === '-' ? tapExact('マイナス') : tap(c));
@@ -148,11 +153,12 @@ describe('answer mode', () => {
       await page.waitForFunction(() => document.getElementById('answers-mark').textContent !== '');
       assert.match(await text(page, '#answers-mark'), /^○ 正解/);
       await tap('次へ');
-      await page.waitForFunction(() => document.getElementById('progress').textContent.startsWith('2／2'));
+      await page.waitForFunction(
+          () => document.getElementById('answers-progress').textContent.startsWith('2／2'));
       await tap('わからない');
       await page.waitForFunction(() => /わからない/.test(document.getElementById('answers-mark').textContent));
       assert.equal(await text(page, '#answers-mark'), `× わからない　正しい答え ${p2[0]} と ${p2[1]}`);
-      assert.equal(await text(page, '#progress'), '2／2　○1 ×1');
+      assert.equal(await text(page, '#answers-progress'), '2／2　○1 ×1');
       // The panel and the pad stay on the phone's screen.
       const box = await page.locator('#answers').boundingBox();
       assert.ok(box.y + box.height <= 640, `the panel ends at ${box.y + box.height}`);
@@ -163,7 +169,7 @@ describe('answer mode', () => {
   // Plays a round of one at level 1 with a wrong answer, then waits for its end.
   async function playOne(page) {
     await typeKeys(page, ['1', '1', 'Enter']);
-    await page.waitForFunction(() => document.getElementById('progress').textContent !== '');
+    await page.waitForFunction(() => document.getElementById('answers-progress').textContent !== '');
     await typeKeys(page, ['9', ',', '9', 'Enter', 'x']);
     await page.waitForFunction(() => !document.getElementById('answers-summary').hidden);
   }
@@ -182,7 +188,7 @@ describe('answer mode', () => {
       await page.waitForFunction(() => window.Page && Page.waiting() === 'key');
       const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('factor-drill.rounds')));
       assert.equal(kept.length, 2);
-      await page.locator('#record-button').click();
+      await openRecord(page);
       assert.equal(await page.locator('#record-table tbody tr').count(), 2);
       assert.equal(await page.locator('#record-chart circle').count(), 2);
       // Cleared after asking: refused first, then accepted.
@@ -227,7 +233,7 @@ describe('answer mode', () => {
       await page.keyboard.press('Enter');
       await page.getByRole('button', {name: 'できなかった'}).click();
       await page.waitForFunction(() => !document.getElementById('tally-score').hidden);
-      await page.locator('#record-button').click();
+      await openRecord(page);
       const rows = await page.locator('#record-table tbody tr').allInnerTexts();
       assert.equal(rows.length, 1);
       assert.deepEqual(rows[0].split('\t').slice(1, 6), ['1．基礎', String(kClockS), '2', '1', '1']);

@@ -128,7 +128,9 @@ describe('a shared set', () => {
         if (bad.value !== undefined) assert.ok(text.includes('0 から 86399'), text);
         // The drill's program does not run, so no other set can take the set's place.
         await page.waitForLoadState('load');
-        assert.equal(await page.evaluate(() => typeof Page), 'undefined', bad.query);
+        assert.equal(
+            await page.evaluate(() => document.querySelector('script[src="factor-drill.js"]')),
+            null, bad.query);
         assert.equal(await page.evaluate(() => Page.waiting()), null, bad.query);
       }
       // The way out: the same page without a set, which starts the drill.

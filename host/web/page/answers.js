@@ -3,9 +3,9 @@
 // the replay tool). Switched on by "答え" beside the sound switch (remembered on the device), or
 // by a teacher's link with ?answers=1. Under the screen: the entry, ○ or × with the learner's
 // answer beside the right one, and at the end the round's ○ and ×, its time and its missed
-// exercises, with 「結果をコピー」 (one line for a learning platform). The round's progress
-// ("3／10") stands beside the sound switch in every mode. Each finished round, and each round
-// of the self-check tally, is kept on the device (records.js) for the きろく view.
+// exercises, with 「結果をコピー」 (one line for a learning platform), and the round's progress
+// ("3／10　○2 ×1") above the entry. Each finished round, and each round of the self-check tally,
+// is kept on the device (records.js) for the きろく view.
 
 const kOnKey = 'factor-drill.answers';
 // The pad's わからない: a key of its own, which the C++ host gives up on.
@@ -38,19 +38,14 @@ export function makeAnswers({pad, input, records, recordView}) {
   let announcedPlace = 0;  // the exercise whose mark was read out last
   let notKeptSaid = false;
 
-  const tools = document.getElementById('tools');
-  const toggle = element('button', {type: 'button', id: 'answers-switch', textContent: '答え'});
-  toggle.title = '答えを入れて、○か×かを見るモード';
-  const recordButton = element('button', {type: 'button', id: 'record-button', textContent: 'きろく'});
-  recordButton.title = 'この端末に残した練習のきろく';
-  const progress = element('span', {id: 'progress'});
-  progress.setAttribute('aria-live', 'off');
-  tools.prepend(progress, toggle, recordButton);
+  const toggle = document.getElementById('answers-switch');
+  const recordButton = document.getElementById('record-button');
 
   const first = element('output', {className: 'number'});
   const second = element('output', {className: 'number'});
   const entry = element('p', {id: 'answers-entry'}, ['答え ', first, ' と ', second]);
   const mark = element('p', {id: 'answers-mark'});
+  const score = element('p', {id: 'answers-progress'});
   const missed = element('ul', {id: 'answers-missed'});
   const copy = element('button', {type: 'button', id: 'answers-copy', textContent: '結果をコピー'});
   const copied = element('input', {id: 'answers-line', readOnly: true, hidden: true});
@@ -60,10 +55,8 @@ export function makeAnswers({pad, input, records, recordView}) {
                           [summaryText, missed, copy, copied]);
   const status = element('div', {id: 'answers-status', className: 'visually-hidden'});
   status.setAttribute('role', 'status');
-  const panel = element('section', {id: 'answers', hidden: !on}, [entry, mark, summary, status]);
-  panel.setAttribute('aria-label', '答え');
-  panel.dataset.ownKeys = '';
-  document.getElementById('pad').before(panel);
+  const panel = document.getElementById('answers');
+  panel.append(score, entry, mark, summary, status);
 
   // The hint line's row of the pad: digits, −, ., ←, the step to the second number, 決定 and
   // わからない.
@@ -112,8 +105,8 @@ export function makeAnswers({pad, input, records, recordView}) {
   function show(s) {
     state = s;
     const during = s.place !== undefined && s.prompt !== 'end';
-    progress.textContent = during ? `${s.progress}　○${s.right} ×${s.wrong}` : '';
     if (!on) return;
+    score.textContent = during ? `${s.progress}　○${s.right} ×${s.wrong}` : '';
     const taking = s.taking === true;
     entry.hidden = !taking;
     first.textContent = s.entry[0] + (taking && s.active === 0 ? '▏' : '');

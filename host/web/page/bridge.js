@@ -1,7 +1,7 @@
 // The one object between the page and the program: the C++ host's calls (web_host.cpp, through
 // EM_JS) and Emscripten's hooks (module_hooks.js) all come here, as window.Page, and are routed
-// to the part of the page that does the work: the screen, the input, the pad, the mirror, the
-// tally, the audio, the shared set, the loading and the faults. It keeps what the page knows of
+// to the part of the page that does the work: the screen, the input, the pad, the mirror and the
+// caption, the tally, the audio, the shared set, the loading and the faults. It keeps what the page knows of
 // the drill (the wait in progress, its prompt, whether the drill has ended) for the parts to
 // read; the DOM only shows it. A new part of the page is a module of its own, made in main.js
 // and handed to the bridge, which tells it what it needs at the calls below.
@@ -11,7 +11,8 @@ const kWaitNames = {1: 'key', 2: 'line'};
 
 // The bridge over `parts`, as main.js makes them.
 export function makeBridge(parts) {
-  const {answers, audio, boot, input, loading, mirror, pad, screen, sharedSet, tally} = parts;
+  const {answers, audio, boot, caption, input, loading, mirror, pad, screen, sharedSet, tally} =
+      parts;
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
@@ -84,11 +85,15 @@ export function makeBridge(parts) {
       pad.show(wait, answers.padPrompt(prompt));
     },
     offerKeys(offer) { pad.offer(offer); },
-    readScreen(lines) { mirror.show(lines); },
+    readScreen(lines) {
+      mirror.show(lines);
+      caption.show(lines);
+    },
     showPrompt(name) {
       prompt = name;
       tally.showPrompt(name);
       pad.show(wait, answers.padPrompt(prompt));
+      caption.newPrompt();
     },
 
     // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of

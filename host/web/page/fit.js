@@ -17,10 +17,17 @@ export function makeFit() {
   // Smaller factors are a window's borders and side panels, not zoom: a page zoomed to 110 % is
   // left to the ordinary fit, which costs it little.
   const kLeastZoom = 1.2;
+  // The screen's rows of text are 16 of its pixels tall; below 12 CSS px they are too small to
+  // read, and the caption under the screen shows the words (caption.js, body.small-text).
+  const kTextRowPx = 16;
+  const kLeastTextRowCssPx = 12;
+  // The caption's margin above it, in CSS px (page.css).
+  const kCaptionMarginPx = 8;
 
   const canvas = document.getElementById('screen');
   const frame = document.getElementById('frame');
   const pad = document.getElementById('pad');
+  const caption = document.getElementById('caption');
   const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
   // The picture at the next whole scale, which the browser reduces smoothly to the fractional
   // size: nearest neighbour alone would make some strokes a device pixel thicker than others.
@@ -81,7 +88,18 @@ export function makeFit() {
   }
 
   function fit() {
-    const space = room(zoom());
+    const z = zoom();
+    const space = room(z);
+    // Whether the text is too small is judged on the room the screen would have without the
+    // caption, so that showing the caption cannot take back the reason for it, and as large as
+    // the browser's zoom shows it. A phone held sideways keeps the whole height for the screen,
+    // whose rows are 11 or 12 CSS px there: it has no caption.
+    const captionPx = document.body.classList.contains('small-text') && !caption.hidden ?
+        caption.offsetHeight + kCaptionMarginPx : 0;
+    const roomScale =
+        Math.min(space.widthPx / kScreenWidthPx, (space.heightPx + captionPx) / kScreenHeightPx);
+    document.body.classList.toggle(
+        'small-text', !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx);
     let scale = Math.max(0.01, Math.min(space.widthPx / kScreenWidthPx, space.heightPx / kScreenHeightPx));
     const ratio = window.devicePixelRatio || 1;
     const deviceScale = scale * ratio;
@@ -114,6 +132,7 @@ export function makeFit() {
     const observer = new ResizeObserver(() => requestAnimationFrame(fit));
     observer.observe(frame);
     observer.observe(pad);
+    observer.observe(caption);
   }
   window.addEventListener('resize', fit);
   fit();

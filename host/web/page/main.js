@@ -6,6 +6,7 @@ import {makeAnswers} from './answers.js';
 import {makeAudio} from './audio.js';
 import {makeBoot} from './boot.js';
 import {makeBridge} from './bridge.js';
+import {makeCaption} from './caption.js';
 import {makeFit} from './fit.js';
 import {makeInput} from './input.js';
 import {makeLoading} from './loading.js';
@@ -36,9 +37,11 @@ const input = makeInput({
   arrived: () => screen.keyArrived(),
 });
 const mirror = makeMirror();
+const caption = makeCaption();
 const records = makeRecords();
 const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
-bridge = makeBridge(
-    {answers, audio, boot, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools});
+bridge = makeBridge({
+  answers, audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools,
+});
 window.Page = bridge;
 boot.start(sharedSet.refused());

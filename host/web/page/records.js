@@ -61,43 +61,53 @@ export function makeRecords() {
     return result;
   }
 
-  return {
-    // Keeps `round`; true when it was kept.
-    async add(round) {
-      try {
-        if (await db()) {
-          await inStore('readwrite', (store) => {
-            store.add(round);
-            // The oldest go past the most kept.
-            const count = store.count();
-            count.onsuccess = () => {
-              let extra = count.result - kMostRounds;
-              if (extra <= 0) return;
-              const cursor = store.openCursor();
-              cursor.onsuccess = () => {
-                if (!cursor.result || extra-- <= 0) return;
-                cursor.result.delete();
-                cursor.result.continue();
-              };
+  // The rounds being added, so that a look at them waits for the last.
+  let adding = Promise.resolve();
+
+  async function add(round) {
+    try {
+      if (await db()) {
+        await inStore('readwrite', (store) => {
+          store.add(round);
+          // The oldest go past the most kept.
+          const count = store.count();
+          count.onsuccess = () => {
+            let extra = count.result - kMostRounds;
+            if (extra <= 0) return;
+            const cursor = store.openCursor();
+            cursor.onsuccess = () => {
+              if (!cursor.result || extra-- <= 0) return;
+              cursor.result.delete();
+              cursor.result.continue();
             };
-          });
-          return true;
-        }
-      } catch (e) {
-        // A database that opened but cannot take the round (a full quota): try the other.
-      }
-      try {
-        const rounds = local.read();
-        rounds.push(round);
-        local.write(rounds.slice(-kMostRounds));
+          };
+        });
         return true;
-      } catch (e) {
-        return false;
       }
+    } catch (e) {
+      // A database that opened but cannot take the round (a full quota): try the other.
+    }
+    try {
+      const rounds = local.read();
+      rounds.push(round);
+      local.write(rounds.slice(-kMostRounds));
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  return {
+    // Keeps `round`; resolves with true when it was kept.
+    add(round) {
+      const added = adding.then(() => add(round));
+      adding = added.catch(() => false);
+      return added;
     },
 
     // Every round kept, oldest first; none where nothing can be read.
     async all() {
+      await adding;
       let rounds = [];
       try {
         if (await db()) rounds = await done((await db()).transaction(kStore).objectStore(kStore).getAll());

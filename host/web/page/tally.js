@@ -4,9 +4,9 @@
 // the round's tally stands beside the prompt ("○ 7 / × 3"), when there is one; the next round
 // starts from nothing. The tally lives only in this tab: nothing is stored or sent.
 //
-// The bridge tells it each wait's prompt; its buttons are a row of the pad (pad.js) for the
-// continue prompt, and carry the Enter key as the pad's own do, so that input.js gives it to the
-// drill.
+// The bridge tells it each wait's prompt, as the drill states it; its buttons are a row of the
+// pad (pad.js) for the continue prompt, and carry the Enter key as the pad's own do, so that
+// input.js gives it to the drill.
 
 // Adds the tally's row to `pad` and its score to the screen's frame.
 export function makeTally(pad) {
