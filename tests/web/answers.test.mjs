@@ -239,8 +239,10 @@ describe('answer mode', () => {
       assert.deepEqual(rows[0].split('\t').slice(1, 6), ['1．基礎', String(kClockS), '2', '1', '1']);
       assert.equal(rows[0].split('\t')[7], '自己採点');
       await page.locator('#record-close').click();
-      // Switched on, answer mode stays on after a reload.
+      // Switched on, answer mode stays on after a reload, and the address that a class is given
+      // carries it.
       await page.locator('#answers-switch').click();
+      assert.equal(new URL(page.url()).searchParams.get('answers'), '1');
       await page.reload();
       await page.waitForFunction(() => window.Page && Page.waiting() === 'key');
       assert.equal(await page.locator('#answers-switch').getAttribute('aria-pressed'), 'true');

@@ -86,6 +86,11 @@ export function makeAnswers({pad, input, records, recordView}) {
       // Kept for this page only.
     }
     showSwitch();
+    // The page's address says the mode too, so that the set's copied address carries it to a
+    // class (?answers=1), and a reload keeps it.
+    const url = new URL(location.href);
+    url.searchParams.set('answers', on ? '1' : '0');
+    history.replaceState(history.state, '', url.href);
     show(state);
     window.Page.showPrompt(state.prompt || '');
     if (event.detail > 0) toggle.blur();
