@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,38 @@ TEST(Records, KeepsWhatReadsOfADamagedFile) {
       answers::read_records(head + std::string(answers::kMostFileBytes, '\n'));
   EXPECT_TRUE(large.rounds.empty());
   EXPECT_EQ(large.problem.value_or(""), "larger than 8 MB");
+}
+
+// Any damage to a good file, a byte changed, dropped or doubled anywhere, reads without a fault:
+// no more rounds than the file held, and a problem named whenever a round was lost.
+TEST(Records, ReadsAnyDamageOfAGoodFile) {
+  const std::string good = kTwoRounds;
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string text = good;
+    for (int change = 0; change < 1 + trial % 4; ++change) {
+      const std::size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          text.erase(at, 1);
+          break;
+        default:
+          text.insert(at, 1, text[at]);
+      }
+    }
+    const answers::ReadRecords read = answers::read_records(text);
+    ASSERT_LE(read.rounds.size(), 2u) << text;
+    if (read.rounds.size() < 2) {
+      EXPECT_TRUE(read.problem) << text;
+    }
+    for (const RoundRecord& r : read.rounds) {
+      EXPECT_LE(r.right + r.wrong, r.count);
+      EXPECT_LE(r.missed.size(), static_cast<std::size_t>(r.wrong));
+    }
+  }
 }
 
 TEST(Records, KeepsTheNewestRounds) {
