@@ -7,6 +7,8 @@
 // ("3／10　○2 ×1") above the entry. Each finished round, and each round of the self-check tally,
 // is kept on the device (records.js) for the きろく view.
 
+import {copyText} from './copy.js';
+
 const kOnKey = 'factor-drill.answers';
 // The pad's わからない: a key of its own, which the C++ host gives up on.
 const kGiveUp = 'わからない';
@@ -160,22 +162,7 @@ export function makeAnswers({pad, input, records, recordView}) {
     say(`おわり。${summaryText.textContent}。まちがえた問題 ${round.missed.length}`);
   }
 
-  // Copies the result line; where the browser refuses, it is shown selected, to copy by hand.
-  copy.addEventListener('click', async () => {
-    const line = copy.dataset.line || '';
-    try {
-      await navigator.clipboard.writeText(line);
-      copy.textContent = 'コピーしました';
-      setTimeout(() => {
-        copy.textContent = '結果をコピー';
-      }, 2000);
-    } catch (e) {
-      copied.value = line;
-      copied.hidden = false;
-      copied.focus();
-      copied.select();
-    }
-  });
+  copy.addEventListener('click', () => copyText(copy.dataset.line || '', copy, copied));
 
   return {
     // True while answer mode is on.
