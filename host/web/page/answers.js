@@ -40,8 +40,10 @@ export function makeAnswers({pad, input, records, recordView}) {
   let announcedPlace = 0;  // the exercise whose mark was read out last
   let notKeptSaid = false;
 
-  const toggle = document.getElementById('answers-switch');
-  const recordButton = document.getElementById('record-button');
+  // The switch and the きろく button beside the sound switch, and again in the legend, where a
+  // narrow screen has them.
+  const toggles = [...document.querySelectorAll('.answers-switch')];
+  const recordButtons = [...document.querySelectorAll('.record-button')];
 
   const first = element('output', {className: 'number'});
   const second = element('output', {className: 'number'});
@@ -77,10 +79,10 @@ export function makeAnswers({pad, input, records, recordView}) {
   pad.addRow('answer', row);
 
   function showSwitch() {
-    toggle.setAttribute('aria-pressed', String(on));
+    for (const toggle of toggles) toggle.setAttribute('aria-pressed', String(on));
     panel.hidden = !on;
   }
-  toggle.addEventListener('click', (event) => {
+  const switched = (event) => {
     on = !on;
     try {
       window.localStorage.setItem(kOnKey, on ? '1' : '0');
@@ -95,12 +97,15 @@ export function makeAnswers({pad, input, records, recordView}) {
     history.replaceState(history.state, '', url.href);
     show(state);
     window.Page.showPrompt(state.prompt || '');
-    if (event.detail > 0) toggle.blur();
-  });
-  recordButton.addEventListener('click', (event) => {
-    recordView.open();
-    if (event.detail > 0) recordButton.blur();
-  });
+    if (event.detail > 0) event.currentTarget.blur();
+  };
+  for (const toggle of toggles) toggle.addEventListener('click', switched);
+  for (const button of recordButtons) {
+    button.addEventListener('click', (event) => {
+      recordView.open();
+      if (event.detail > 0) event.currentTarget.blur();
+    });
+  }
   showSwitch();
 
   const pair = (numbers) => `${numbers[0] || '？'} と ${numbers[1] || '？'}`;
