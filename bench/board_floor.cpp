@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "drill/drill.h"
 #include "host/headless/headless_host.h"
+#include "tests/runtime_probe.h"
 
 namespace {
 
@@ -34,11 +36,13 @@ std::vector<Board> record(int count) {
   headless::parse_script(tokens, keys, error);
   headless::HeadlessHost host(std::move(keys), 100.0);
   std::vector<Board> boards;
+  const rt::Runtime* runtime = nullptr;
   host.set_observer([&](const headless::WaitView& view) {
+    const rt::Screen& screen = rt::RuntimeProbe::screen(*runtime);
     // The continue prompt's wait: the question, the answer and both text rows are up.
-    if (view.kind != rt::Wait::key || view.screen.cell(3, 23).byte == ' ') return;
+    if (view.kind != rt::Wait::key || screen.cell(3, 23).byte == ' ') return;
     Board b;
-    const std::vector<std::uint8_t>& p = view.screen.pixels();
+    const std::vector<std::uint8_t>& p = screen.pixels();
     for (int i = 0; i < rt::kWidthPx * rt::kHeightPx;) {
       if (p[static_cast<std::size_t>(i)] == 0) {
         ++i;
@@ -52,13 +56,17 @@ std::vector<Board> record(int count) {
       }
       b.runs.push_back({start, i - start, p[static_cast<std::size_t>(start)]});
     }
-    const rt::TextLayer& text = view.screen.text_layer();
+    const rt::TextLayer& text = view.words.text();
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i].written) b.cells.emplace_back(static_cast<int>(i), text[i]);
     }
     boards.push_back(std::move(b));
   });
-  headless::run_drill(host);
+  headless::run(host, [&](rt::Runtime& r) {
+    runtime = &r;
+    drill::Drill drill(r);
+    drill.BAS_MAIN();
+  });
   return boards;
 }
 

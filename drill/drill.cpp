@@ -2,8 +2,10 @@
 // exercises and the end prompt.
 #include "drill/drill.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "drill/texts.h"
 
@@ -19,8 +21,13 @@ struct Level {
 };
 constexpr Level kLevels[] = {{"1", 4, 4}, {"2", 9, 16}, {"3", 9, 9}, {"4", 9, 9}};
 
-// The keys that mean something at the menu and at the end prompt, for hosts with buttons.
-constexpr rt::KeyChoice kMenuKeys[] = {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}};
+// The keys that mean something at the menu, the levels' own, and at the end prompt, for hosts
+// with buttons.
+constexpr auto kMenuKeys = [] {
+  std::array<rt::KeyChoice, std::size(kLevels)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {kLevels[i].key, ""};
+  return keys;
+}();
 constexpr rt::KeyChoice kEndKeys[] = {{"1", "終了"}, {"9", "メニュー"}};
 
 // The exercise counter's conversions, by 64-bit halves, which every build does in a few

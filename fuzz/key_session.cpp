@@ -8,6 +8,7 @@
 #include "fuzz/screen_checks.h"
 #include "fuzz/sessions.h"
 #include "runtime/runtime.h"
+#include "tests/runtime_probe.h"
 
 namespace fuzz {
 namespace {
@@ -40,7 +41,7 @@ class Checks {
       if (!input.empty()) fail("blocks for an event with keys queued");
     }
     if (!runtime_) return;
-    const rt::Screen& screen = runtime_->screen();
+    const rt::Screen& screen = rt::RuntimeProbe::screen(*runtime_);
     if (runtime_->stack_depth() != 0) {
       fail(std::to_string(runtime_->stack_depth()) + " texts left on the operand stack");
     }

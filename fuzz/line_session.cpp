@@ -13,6 +13,7 @@
 #include "runtime/number_text.h"
 #include "runtime/runtime.h"
 #include "runtime/sjis.h"
+#include "tests/runtime_probe.h"
 
 namespace fuzz {
 namespace {
@@ -99,11 +100,12 @@ void type_lines(rt::Runtime& rt, const Field*& typing, const std::uint8_t* place
     rt.PsPRINT5(2);
   }
   rt.PsCOLOR(0, color, 0, 0, 0, 1);
+  const rt::Screen& screen = rt::RuntimeProbe::screen(rt);
   for (;;) {
     // Between two lines, as between two statements: keys and a close request may arrive here.
     rt.PbCheckTrapMsg();
     rt.PsLOCATE(0, field.col, field.row, 0, 3);
-    field.before = rt.screen().text_layer();
+    field.before = screen.text_layer();
     float value = NAN;
     typing = &field;
     rt.PsINPUT({rt::InputItem{&value, 2}});
@@ -112,11 +114,11 @@ void type_lines(rt::Runtime& rt, const Field*& typing, const std::uint8_t* place
     // The echo stays after Enter; on the last row the layer has scrolled it up one row.
     const int shown_row = field.row == rt::kRows - 1 ? field.row - 1 : field.row;
     float shown = NAN;
-    if (!rt::parse_number(cells_from(rt.screen(), field.col, shown_row), shown) || shown != value) {
+    if (!rt::parse_number(cells_from(screen, field.col, shown_row), shown) || shown != value) {
       throw Finding{"the number stored is not the one shown"};
     }
     const int next_row = std::min(field.row + 1, rt::kRows - 1);
-    if (rt.screen().cursor_col() != 0 || rt.screen().cursor_row() != next_row) {
+    if (screen.cursor_col() != 0 || screen.cursor_row() != next_row) {
       throw Finding{"Enter left the cursor off the next line"};
     }
   }
@@ -160,7 +162,7 @@ std::string play_line(const std::uint8_t* data, std::size_t size) {
   const Field* typing = nullptr;
   const rt::Runtime* runtime = nullptr;
   host.set_hand_over_observer([&](rt::Wait, const rt::Input&) {
-    if (typing && runtime) check(*typing, runtime->screen());
+    if (typing && runtime) check(*typing, rt::RuntimeProbe::screen(*runtime));
   });
   try {
     const headless::RunResult result = headless::run(host, [&](rt::Runtime& rt) {

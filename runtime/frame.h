@@ -19,10 +19,16 @@ const std::array<std::uint32_t, 16>& palette();
 class FrameBuffer;
 
 // A finished picture as a host shows it: kWidthPx x kHeightPx palette indices, top row first,
-// and the colours of the indices. The pixels are made when first asked for, so that a host that
-// never looks at them (a headless run that only reads the text) costs nothing; they are the
-// screen as it was at the last present, and are to be read before the drill draws again (in
-// present() or pump()).
+// the colours of the indices, and the cell where typing goes. Nothing more: the screen's words
+// reach a host through Host::state_screen.
+//
+// A frame is a view into the runtime's frame buffer, not a copy, and lives no longer than the
+// runtime. Its pixels are made when first asked for, so that a host that never looks at them (a
+// headless run that only reads the text) costs nothing: asked for in present() or in the pump()
+// that follows it, before control goes back to the drill, they are the picture presented, and
+// from then on they stay as they are until the next present(), so that a host may draw from them
+// again (its window uncovered) without a copy. First asked for later, they may show drawing done
+// since.
 struct Frame {
   const FrameBuffer* buffer = nullptr;
   const std::array<std::uint32_t, 16>* colors = &palette();
@@ -30,8 +36,6 @@ struct Frame {
   // (an input method's candidates belong beside it); -1 when no cursor is up.
   int typing_col = -1;
   int typing_row = -1;
-  // The screen the picture was made of, for a host that puts it into words (read_screen).
-  const Screen* screen = nullptr;
 
   const std::uint8_t* pixels() const;
   std::uint8_t pixel(int x_px, int y_px) const;
@@ -49,7 +53,7 @@ class FrameBuffer {
   // pixels are next asked for.
   Rect update(const Screen& screen, const Rect& changed, bool cursor_on);
 
-  Frame frame() const { return Frame{this, &palette(), typing_col_, typing_row_, screen_}; }
+  Frame frame() const { return Frame{this, &palette(), typing_col_, typing_row_}; }
   // The frame's pixels, redrawn first where they are out of date.
   const std::vector<std::uint8_t>& pixels() const;
 

@@ -1,7 +1,12 @@
-// What the runtime needs from the platform it runs on: events, a picture, a beep, a clock.
+// What the runtime needs from the platform it runs on (events, a picture, a beep, a clock), and
+// what it tells the platform beside the picture: the keys, the prompt and the screen's words of
+// each wait, and each exercise.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/frame.h"
 #include "runtime/paint.h"
@@ -64,6 +69,25 @@ struct ExerciseStatement {
   std::string_view a2_text;
 };
 
+// What the screen says at a wait: its text layer, and its words as a screen reader reads them, for
+// a host that puts the screen into words or text (a live region, the replay tool's rows). A view
+// of the runtime's screen, valid until the wait ends: until the pump() that ends it returns.
+class ScreenStatement {
+ public:
+  explicit ScreenStatement(const Screen& screen) : screen_(&screen) {}
+  // The text layer: every cell's byte, colour and part, row by row from the top.
+  const TextLayer& text() const { return screen_->text_layer(); }
+  // The screen in words, a line each (read_screen), made when first asked for.
+  const std::vector<std::string>& lines() const {
+    if (!lines_) lines_ = read_screen(*screen_);
+    return *lines_;
+  }
+
+ private:
+  const Screen* screen_;
+  mutable std::optional<std::vector<std::string>> lines_;
+};
+
 // A platform under the runtime. The runtime composes the learner's picture itself and hands it
 // over finished through present(); every hand-over of control, and so every wait, comes through
 // pump(): a desktop host sleeps there, a browser host yields there, a headless host feeds keys.
@@ -72,8 +96,7 @@ class Host {
   virtual ~Host() = default;
 
   // Shows `frame`. Only the pixels inside `changed` differ from the frame presented before (the
-  // first frame: all of them). The frame's pixels stay valid and unchanged until the next call,
-  // so a host may draw from them again, after its window was covered, without a copy.
+  // first frame: all of them). The frame is a view: Frame says how long it stays valid.
   virtual void present(const Frame& frame, const Rect& changed) = 0;
 
   // Handles pending events, putting keys, text and close requests into `input`. With Wait::key
@@ -89,6 +112,10 @@ class Host {
   // The prompt that the drill's next waits belong to, stated before them, for a host that shows
   // something beside one prompt (the self-check marks, the tally). Other hosts ignore it.
   virtual void state_prompt(Prompt prompt) { static_cast<void>(prompt); }
+
+  // What the screen says, at the start of every wait, after the wait's first present(); for a
+  // host that puts it into words. Other hosts ignore it.
+  virtual void state_screen(const ScreenStatement& screen) { static_cast<void>(screen); }
 
   // The exercise whose board the drill is about to draw, for a host that needs its numbers (a
   // worksheet, an answer typed in). Other hosts ignore it.

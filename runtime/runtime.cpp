@@ -104,15 +104,18 @@ void Runtime::hand_over(Wait wait) {
   if (wait == Wait::none) {
     host_.pump(wait, input_, -1);
   } else {
-    // The learner sees the screen as it is before the drill waits. While nothing arrives, the
-    // line input's cursor blinks; whatever arrives shows it again, so it never hides while the
-    // learner types.
+    // The learner sees the screen as it is before the drill waits, and the host is told what it
+    // says. While nothing arrives, the line input's cursor blinks; whatever arrives shows it
+    // again, so it never hides while the learner types.
+    present();
+    const ScreenStatement said(screen_);
+    host_.state_screen(said);
     for (;;) {
-      present();
       const bool blinking = wait == Wait::line && screen_.cursor_visible();
       if (host_.pump(wait, input_, blinking ? kBlinkMs : -1)) break;
       if (!input_.empty() || input_.close_requested()) break;
       cursor_on_ = !cursor_on_;
+      present();
     }
     cursor_on_ = true;
   }

@@ -135,9 +135,7 @@ class Runtime {
   // with exit code 1. `reason` (UTF-8) goes on the line after the standard text.
   [[noreturn]] void fault(std::string_view reason);
 
-  // --- Observation, for hosts and tests ---
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
+  // --- Observation, for tests ---
   Input& input() { return input_; }
   std::size_t stack_depth() const { return stack_.size(); }
   int gosub_depth() const { return gosub_depth_; }
@@ -147,6 +145,10 @@ class Runtime {
   const FrameBuffer& frame() const { return frame_; }
 
  private:
+  // The tests' and fuzzers' way to the screen itself (tests/runtime_probe.h); hosts are told what
+  // they need (Host::present, Host::state_screen) and have none.
+  friend struct RuntimeProbe;
+
   std::string pop();
   void hand_over(Wait wait);
   // Brings the learner's picture up to date and presents it when it changed.

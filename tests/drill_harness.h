@@ -13,6 +13,7 @@
 #include "host/headless/snapshot.h"
 #include "runtime/frame.h"
 #include "runtime/sjis.h"
+#include "tests/runtime_probe.h"
 
 namespace testing_drill {
 
@@ -84,10 +85,10 @@ inline Session play(const std::vector<std::string>& tokens, const PlayOptions& o
     c.number = view.number;
     c.kind = view.kind;
     c.beeps = view.beeps;
-    c.text = view.screen.text_layer();
+    c.text = view.words.text();
     c.vars = drill_seen->vars();
-    c.cursor_col = view.screen.cursor_col();
-    c.cursor_row = view.screen.cursor_row();
+    c.cursor_col = rt::RuntimeProbe::screen(*runtime_seen).cursor_col();
+    c.cursor_row = rt::RuntimeProbe::screen(*runtime_seen).cursor_row();
     c.text_color = runtime_seen->text_color();
     if (options.frames) {
       c.frame.assign(view.frame.pixels(), view.frame.pixels() + rt::kWidthPx * rt::kHeightPx);

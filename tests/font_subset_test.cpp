@@ -218,7 +218,7 @@ TEST(FontSubsetTest, EveryCharacterTheLineInputReadsIsCarried) {
       0.0);
   host.set_observer([&](const headless::WaitView& v) {
     if (!typed) return;
-    if (headless::row_text(v.screen.text_layer(), kRow)[kCol] != ' ') taken.push_back(*typed);
+    if (headless::row_text(v.words.text(), kRow)[kCol] != ' ') taken.push_back(*typed);
     typed.reset();
   });
   float value = 0;

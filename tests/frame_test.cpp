@@ -16,6 +16,7 @@
 #include "runtime/runtime.h"
 #include "runtime/sjis.h"
 #include "tests/font_probe.h"
+#include "tests/runtime_probe.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ rt::Screen run_steps(const std::function<void(rt::Runtime&)>& steps) {
   rt::Screen out;
   headless::run(host, [&](rt::Runtime& r) {
     steps(r);
-    out = r.screen();
+    out = rt::RuntimeProbe::screen(r);
     r.PsEND(0);
   });
   return out;
@@ -157,7 +158,7 @@ TEST(FrameTest, SymbolDrawsGlyphDotsAsMagnifiedBlocks) {
   for (const auto& c : cases) {
     const std::string sj = sjis::from_utf8(c.utf8);
     const rt::Screen s = run_steps([&](rt::Runtime& r) {
-      r.screen().fill_rect(0, 0, rt::kWidthPx - 1, rt::kHeightPx - 1, 4);
+      rt::RuntimeProbe::screen(r).fill_rect(0, 0, rt::kWidthPx - 1, rt::kHeightPx - 1, 4);
       r.PbFldConst(sj);
       r.PsSYMBOL40(0, 0, c.x_px, c.y_px, c.mag_x, c.mag_y, c.color, 0, -1, 1);
     });
@@ -225,7 +226,7 @@ TEST(FrameTest, LineFillsTheBoxWithBothCornersInColourZeroClipped) {
   };
   for (const auto& c : cases) {
     const rt::Screen s = run_steps([&](rt::Runtime& r) {
-      r.screen().fill_rect(0, 0, rt::kWidthPx - 1, rt::kHeightPx - 1, 5);
+      rt::RuntimeProbe::screen(r).fill_rect(0, 0, rt::kWidthPx - 1, rt::kHeightPx - 1, 5);
       r.PsLINE(0, 0, c.x1, c.y1, 0, c.x2, c.y2, 0, 0, 2, 0, 0, 7);
     });
     for (int y = 0; y < rt::kHeightPx; ++y) {

@@ -13,6 +13,7 @@
 #include "host/headless/snapshot.h"
 #include "runtime/runtime.h"
 #include "runtime/sjis.h"
+#include "tests/runtime_probe.h"
 
 namespace {
 
@@ -52,17 +53,19 @@ Typed type_keys(std::vector<headless::Arrival> keys, int col = 20, int row = 15,
   headless::HeadlessHost host(std::move(keys));
   Typed t;
   t.num = 77;
+  const rt::Runtime* runtime = nullptr;
   host.set_observer([&](const headless::WaitView& v) {
     EXPECT_EQ(v.kind, rt::Wait::line);
-    t.waits.push_back(look(v.screen, row));
+    t.waits.push_back(look(rt::RuntimeProbe::screen(*runtime), row));
   });
   t.result = headless::run(host, [&](rt::Runtime& r) {
-    if (before) before(r.screen());
+    runtime = &r;
+    if (before) before(rt::RuntimeProbe::screen(r));
     r.PsCOLOR(0, 6, 0, 0, 0, 1);
     r.PsLOCATE(0, col, row, 0, 3);
     r.PsINPUTs(0, 0);
     r.PsINPUT({rt::InputItem{&t.num, 2}});
-    t.after = look(r.screen(), row);
+    t.after = look(rt::RuntimeProbe::screen(r), row);
     r.PsEND(0);
   });
   t.beeps = host.beeps();

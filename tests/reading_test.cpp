@@ -22,8 +22,7 @@ std::vector<Lines> readings(const std::vector<std::string>& tokens, double clock
   EXPECT_TRUE(headless::parse_script(tokens, keys, error)) << error;
   headless::HeadlessHost host(std::move(keys), clock);
   std::vector<Lines> out;
-  host.set_observer(
-      [&](const headless::WaitView& view) { out.push_back(rt::read_screen(view.screen)); });
+  host.set_observer([&](const headless::WaitView& view) { out.push_back(view.words.lines()); });
   headless::run_drill(host);
   return out;
 }
@@ -67,7 +66,7 @@ TEST(ReadingTest, BoardsReadAsTheHintLineWritesTheirNumbers) {
     int boards = 0;
     std::string sum, product;
     host.set_observer([&](const headless::WaitView& view) {
-      const Lines lines = rt::read_screen(view.screen);
+      const Lines lines = view.words.lines();
       if (lines.size() < 2 || lines[0].rfind("たして ", 0) != 0) return;
       if (lines.size() == 2) {
         // The hint line: "たして<sum> 、かけて <product>となる…", blanks squeezed.

@@ -14,6 +14,7 @@
 
 #include "host/headless/headless_host.h"
 #include "runtime/sjis.h"
+#include "tests/runtime_probe.h"
 
 namespace {
 
@@ -420,11 +421,11 @@ TEST(RuntimeTest, ScreenAndSoundOperations) {
     r.PsCOLOR(0, 19, 0, 0, 0, 1);  // beyond the palette: wrapped into it
     colors.push_back(r.text_color());
     r.PsLOCATE(0, 5, 23, 0, 3);
-    EXPECT_EQ(r.screen().cursor_col(), 5);
-    EXPECT_EQ(r.screen().cursor_row(), 23);
-    r.screen().write_text("x", 3);
+    EXPECT_EQ(rt::RuntimeProbe::screen(r).cursor_col(), 5);
+    EXPECT_EQ(rt::RuntimeProbe::screen(r).cursor_row(), 23);
+    rt::RuntimeProbe::screen(r).write_text("x", 3);
     r.PsCLS(0, 0);
-    EXPECT_FALSE(r.screen().cell(5, 23).written);
+    EXPECT_FALSE(rt::RuntimeProbe::screen(r).cell(5, 23).written);
     r.PsBEEP();
     r.PsBEEP();
     r.PsEND(0);

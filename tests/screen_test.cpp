@@ -10,6 +10,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "runtime/sjis.h"
+#include "tests/runtime_probe.h"
 
 namespace {
 
@@ -113,12 +114,12 @@ TEST(ScreenTest, SeparatorTwoKeepsTheCursorZeroEndsTheLine) {
       r.PbFldConst("HELLO");
       r.PsPRINT5(c.separator);
       r.PsPRINTend();
-      col = r.screen().cursor_col();
-      row = r.screen().cursor_row();
+      col = rt::RuntimeProbe::screen(r).cursor_col();
+      row = rt::RuntimeProbe::screen(r).cursor_row();
       // The next print goes on where the cursor was left.
       r.PbFldConst("!");
       r.PsPRINT5(2);
-      after = headless::row_text(r.screen().text_layer(), row);
+      after = headless::row_text(rt::RuntimeProbe::screen(r).text_layer(), row);
       r.PsEND(0);
     });
     EXPECT_EQ(col, c.want_col) << c.separator;

@@ -22,7 +22,7 @@ std::vector<std::pair<std::string, std::string>> hint_numbers(const sheet::Reque
   headless::HeadlessHost host(std::move(keys), static_cast<double>(r.set));
   std::vector<std::pair<std::string, std::string>> out;
   host.set_observer([&](const headless::WaitView& view) {
-    std::string row = headless::row_text(view.screen.text_layer(), 13);
+    std::string row = headless::row_text(view.words.text(), 13);
     row.erase(0, row.find_first_not_of(' '));
     // "たして-0.8 、かけて 0.16となる…": the numbers between the words, without blanks.
     const std::size_t comma = row.find("、かけて");

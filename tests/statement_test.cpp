@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "runtime/reading.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ std::vector<Seen> play(const std::vector<std::string>& tokens, double clock = 10
   host.set_observer([&](const headless::WaitView& view) {
     Seen s;
     s.prompt = view.prompt;
-    s.lines = rt::read_screen(view.screen);
+    s.lines = view.words.lines();
     if (view.exercise) {
       s.has_exercise = true;
       s.exercise = *view.exercise;

@@ -102,10 +102,11 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
   const bool blocking = wait != rt::Wait::none && input.empty();
   if (blocking) {
     ++waits_;
-    if (observer_ && runtime_) {
-      observer_(WaitView{waits_, wait, runtime_->screen(), frame_, beeps_, offer_, prompt_,
+    if (observer_ && words_) {
+      observer_(WaitView{waits_, wait, *words_, frame_, beeps_, offer_, prompt_,
                          exercise_ ? &*exercise_ : nullptr});
     }
+    words_ = nullptr;
   } else if (wait != rt::Wait::none || !timed_) {
     return true;
   }
@@ -161,7 +162,6 @@ RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_
               rt::RandomSource* random) {
   rt::Random generator;
   rt::Runtime runtime(host, random ? *random : generator);
-  host.attach(runtime);
   RunResult result;
   try {
     const int code = runtime.run([&] { main_routine(runtime); });
@@ -169,7 +169,6 @@ RunResult run(HeadlessHost& host, const std::function<void(rt::Runtime&)>& main_
   } catch (const KeysExhausted&) {
     result = {RunResult::End::keys, 3};
   }
-  host.attach_none();
   return result;
 }
 

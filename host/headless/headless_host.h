@@ -39,7 +39,8 @@ bool parse_script(const std::vector<std::string>& tokens, std::vector<Arrival>& 
 struct WaitView {
   std::uint64_t number = 0;  // 1 for the first wait
   rt::Wait kind = rt::Wait::key;
-  const rt::Screen& screen;
+  // What the screen says: its text layer and its lines.
+  const rt::ScreenStatement& words;
   rt::Frame frame;          // the picture the learner sees
   std::uint64_t beeps = 0;  // beeps so far
   rt::KeyOffer offer{};     // the keys that mean something at a key wait
@@ -77,12 +78,6 @@ class HeadlessHost : public rt::Host {
   // is asked for the next arrival only when the drill waits, as a script's keys all are, so that
   // it learns the moment each key is taken.
   void set_timed(bool timed) { timed_ = timed; }
-  // The runtime whose screen the observer looks at; run() attaches the one it makes.
-  void attach(const rt::Runtime& runtime) { runtime_ = &runtime; }
-  void attach_none() {
-    runtime_ = nullptr;
-    frame_ = {};
-  }
 
   // The host's side of the runtime. At a wait the next arrival is delivered, with those that come
   // together with it; between statements only one meant for that moment is.
@@ -90,6 +85,7 @@ class HeadlessHost : public rt::Host {
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
   void offer_keys(const rt::KeyOffer& offer) override { offer_ = offer; }
   void state_prompt(rt::Prompt prompt) override { prompt_ = prompt; }
+  void state_screen(const rt::ScreenStatement& words) override { words_ = &words; }
   void state_exercise(const rt::ExerciseStatement& exercise) override;
   void beep() override { ++beeps_; }
   double clock_seconds() override;
@@ -124,7 +120,7 @@ class HeadlessHost : public rt::Host {
   KeySource keys_;
   std::optional<double> clock_;
   std::optional<Arrival> pending_;
-  const rt::Runtime* runtime_ = nullptr;
+  const rt::ScreenStatement* words_ = nullptr;  // the wait's, until the wait's observer is called
   rt::Frame frame_{};
   rt::KeyOffer offer_{};
   rt::Prompt prompt_ = rt::Prompt::none;

@@ -212,18 +212,18 @@ class Observer {
     last_offer_ = view.offer;
     last_prompt_ = view.prompt;
     if (session_) last_answers_ = headless::answer_fields(*session_);
-    if (options_.reading) last_reading_ = rt::read_screen(view.screen);
+    if (options_.reading) last_reading_ = view.words.lines();
     if (!options_.png_dir.empty()) {
       const std::uint8_t* pixels = view.frame.pixels();
       frame_.assign(pixels, pixels + rt::kWidthPx * rt::kHeightPx);
     }
     if (options_.final_only) {
-      last_text_ = view.screen.text_layer();
+      last_text_ = view.words.text();
       return;
     }
     out_.line(with_answers(headless::wait_json(view.number, view.kind, view.beeps,
-                                               view.screen.text_layer(), view.number == 1,
-                                               &view.offer, reading(), view.prompt)));
+                                               view.words.text(), view.number == 1, &view.offer,
+                                               reading(), view.prompt)));
     if (!options_.png_dir.empty()) write_picture(view.number);
   }
 

@@ -10,7 +10,6 @@
 
 #include "host/answers/json.h"
 #include "runtime/input.h"
-#include "runtime/reading.h"
 #include "runtime/screen.h"
 #include "runtime/tone.h"
 
@@ -235,13 +234,15 @@ void WebHost::describe_wait(rt::Wait wait) {
       offer_sent_ = true;
     }
   }
-  if (screen_ == nullptr) return;
-  std::string reading;
-  for (const std::string& line : rt::read_screen(*screen_)) reading.append(line).append("\n");
-  if (reading != shown_reading_) {
-    page_read_screen(reading.data(), static_cast<int>(reading.size()));
-    shown_reading_ = std::move(reading);
+  if (reading_ != shown_reading_) {
+    page_read_screen(reading_.data(), static_cast<int>(reading_.size()));
+    shown_reading_ = reading_;
   }
+}
+
+void WebHost::state_screen(const rt::ScreenStatement& screen) {
+  reading_.clear();
+  for (const std::string& line : screen.lines()) reading_.append(line).append("\n");
 }
 
 void WebHost::take_events(rt::Input& input, std::size_t most) {
@@ -260,7 +261,6 @@ void WebHost::take_events(rt::Input& input, std::size_t most) {
 }
 
 void WebHost::present(const rt::Frame& frame, const rt::Rect& changed) {
-  screen_ = frame.screen;
   // Only the band of rows that changed is converted and sent: a key that echoes one digit sends
   // 20 rows, not 500.
   const int first_row = changed.y_px;

@@ -29,6 +29,8 @@ class WebHost final : public rt::Host {
   void state_prompt(rt::Prompt prompt) override;
   // The exercise for answer mode and the page's progress ("3／10").
   void state_exercise(const rt::ExerciseStatement& exercise) override;
+  // Keeps the screen's words; the page's live region gets them when they changed.
+  void state_screen(const rt::ScreenStatement& screen) override;
   // A short soft tone, once the learner has touched the page.
   void beep() override;
   // Local time of day from the browser's clock.
@@ -57,10 +59,10 @@ class WebHost final : public rt::Host {
 
   std::vector<std::uint32_t> rgba_;  // the frame on the canvas, in canvas pixels
   rt::Wait shown_wait_ = rt::Wait::none;
-  const rt::Screen* screen_ = nullptr;  // the screen of the last frame presented
-  rt::KeyOffer offer_{};                // as the drill last stated it
-  std::string shown_offer_;             // as the page was last told it
-  std::string shown_reading_;           // the screen's lines as the page was last told them
+  rt::KeyOffer offer_{};       // as the drill last stated it
+  std::string shown_offer_;    // as the page was last told it
+  std::string reading_;        // the screen's lines as the drill's last wait stated them
+  std::string shown_reading_;  // the screen's lines as the page was last told them
   bool offer_sent_ = false;
   rt::Prompt prompt_ = rt::Prompt::none;        // as the drill last stated it
   rt::Prompt shown_prompt_ = rt::Prompt::none;  // as the page was last told it
