@@ -4,10 +4,8 @@
 #include "host/file_writer/file_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -101,18 +99,16 @@ TEST_F(FileWriterTest, ALinkIsReplacedAsANameAndItsTargetIsUntouched) {
 TEST_F(FileWriterTest, AFileSizeLimitIsAnErrorAndLeavesTheOldFile) {
   std::string error;
   ASSERT_TRUE(file_writer::write_file(path("sheet.html"), "old page", error));
-  const auto old_handler = std::signal(SIGXFSZ, SIG_DFL);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string big(10000, 'x');
-  const bool replaced = file_writer::write_file(path("sheet.html"), big, error);
-  const std::string replaced_error = error;
-  const bool fresh = file_writer::write_file(path("new.html"), big, error);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  bool replaced = false;
+  bool fresh = false;
+  std::string replaced_error;
+  {
+    const scratch::FileSizeLimit limit(4096);
+    replaced = file_writer::write_file(path("sheet.html"), big, error);
+    replaced_error = error;
+    fresh = file_writer::write_file(path("new.html"), big, error);
+  }
 
   EXPECT_FALSE(replaced);
   EXPECT_EQ(replaced_error, "cannot write " + path("sheet.html") + ": File too large");

@@ -4,9 +4,7 @@
 #include "host/png/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -133,16 +131,13 @@ TEST_F(PngWriterTest, AWriteCutShortLeavesTheOldPictureAndNoOtherFile) {
   ASSERT_TRUE(png_writer::write_png(path("p.png"), {64, 64, old_pixels, &rt::palette()}, error));
   const std::vector<std::uint8_t> big = noise(200 * 200);  // about 20 KB of PNG
 
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = png_writer::write_png(path("p.png"), {200, 200, big, &rt::palette()}, error);
-  const bool fresh = png_writer::write_png(path("q.png"), {200, 200, big, &rt::palette()}, error);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  bool written = false;
+  bool fresh = false;
+  {
+    const scratch::FileSizeLimit limit(4096);
+    written = png_writer::write_png(path("p.png"), {200, 200, big, &rt::palette()}, error);
+    fresh = png_writer::write_png(path("q.png"), {200, 200, big, &rt::palette()}, error);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_FALSE(fresh);

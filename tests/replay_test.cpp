@@ -372,6 +372,24 @@ TEST(ReplayTest, ClockTextsArePlainDecimalsOfTheDay) {
   }
 }
 
+// Paths are named in messages with their control characters as "?": no escape sequence of a
+// file's name reaches the terminal.
+TEST(ReplayTest, ControlCharactersOfAPathAreShownAsQuestionMarks) {
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--keys-file $'/nonexistent/\\e]0;X\\a'", "cannot read /nonexistent/?]0;X?: "},
+      {"--png $'/nonexistent/\\e]0;X\\a' 1", "cannot write /nonexistent/?]0;X?/wait-0001.png: "},
+  };
+  for (const auto& c : cases) {
+    const Replayed r = replay(c.args);
+    EXPECT_NE(r.err.find("factor-drill-replay: " + c.message), std::string::npos) << c.args << "\n"
+                                                                                  << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1b\a"), std::string::npos) << c.args;
+  }
+}
+
 TEST(ReplayTest, AnOptionGivenTwiceIsRefused) {
   TempDir dir;
   std::ofstream(dir / "keys") << "1";

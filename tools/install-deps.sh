@@ -9,11 +9,12 @@ build_pkgs=(g++ cmake make python3 unifont console-setup-linux libsdl2-dev libpn
 # Tests: GoogleTest, clang with its sanitizer and libFuzzer runtimes, what drives the real window
 # under a virtual display, what checks the installed menu entry and the Debian package, and
 # valgrind, strace and GNU time for the figures in bench/, and the locale sources from which the
-# window test builds a Japanese EUC-JP locale, clang-format for the sources' layout, and appstream,
-# whose validator checks the software centres' metainfo.
+# window test builds a Japanese EUC-JP locale, clang-format for the sources' layout, appstream,
+# whose validator checks the software centres' metainfo, and PulseAudio, a sound server that the
+# window test starts and kills under the running program.
 test_pkgs=(googletest libgtest-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils
            x11-apps x11-xserver-utils imagemagick openbox wmctrl desktop-file-utils dpkg-dev valgrind
-           strace time file locales appstream)
+           strace time file locales appstream pulseaudio)
 # Web: the WebAssembly compiler, esbuild, which minifies the site's JavaScript and CSS, the three
 # browser engines the page is tested in (Chromium, Firefox ESR, WebKitGTK's MiniBrowser with its
 # WebDriver, on a virtual display), Node.js for the page tests, and poppler-utils, which reads the

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/open_flags.h"
+#include "host/printable.h"
 
 namespace headless {
 namespace {
@@ -82,16 +83,17 @@ KeyFile::~KeyFile() {
 std::unique_ptr<KeyFile> KeyFile::open(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_BINARY);
   if (fd < 0) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+    error = "cannot read " + host::printable(path) + ": " + std::strerror(errno);
     return nullptr;
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    error = path + " is a folder, not a key file";
+    error = host::printable(path) + " is a folder, not a key file";
     return nullptr;
   }
-  return std::make_unique<KeyFile>(fd, path);
+  // The file is named in messages as a terminal may show it.
+  return std::make_unique<KeyFile>(fd, host::printable(path));
 }
 
 std::string KeyFile::place() const {

@@ -380,6 +380,49 @@ case "$scenario" in
     expect_screen 260 280
     [ ! -s "$work/drill.err" ] || fail "the program complained without a sound device"
     ;;
+  audio_vanishes)
+    # The sound server goes away mid-run (PulseAudio killed) while the device is open for a beep:
+    # the drill goes on silently, each key answered as before, the device is closed once the beep
+    # would have played, nothing wakes after that, and the end prompt's "1" ends with 0.
+    if ! command -v pulseaudio >/dev/null; then
+      echo "SKIP ($scenario): pulseaudio is missing: run tools/install-deps.sh test"
+      exit 0
+    fi
+    mkdir -p "$work/pulse"
+    XDG_RUNTIME_DIR="$work/pulse" HOME="$work/pulse" pulseaudio -n --daemonize=no \
+      --exit-idle-time=-1 -L module-null-sink \
+      -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+      >"$work/pulse.log" 2>&1 &
+    pulse_pid=$!
+    children+=("$pulse_pid")
+    for _ in $(seq 50); do
+      [ -S "$work/pulse/native" ] && break
+      sleep 0.1
+    done
+    [ -S "$work/pulse/native" ] || fail "the sound server did not start"
+    start_display 1024x768
+    export SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/native"
+    reference_clock=4321
+    start_drill "$drill" --set 4321
+    type_keys 1 a Return
+    for _ in $(seq 50); do
+      grep -qs '^SDLAudio' /proc/"$drill_pid"/task/*/comm && break
+      sleep 0.1
+    done
+    grep -qs '^SDLAudio' /proc/"$drill_pid"/task/*/comm || fail "the beep opened no device"
+    kill -9 "$pulse_pid"
+    wait "$pulse_pid" 2>/dev/null || true
+    type_keys 1 Return x
+    reference 7 1 a '{Enter}' 1 '{Enter}' x
+    expect_screen
+    wait_audio_closed
+    expect_no_wakeups "after the sound server went away"
+    type_keys x
+    reference 8 1 a '{Enter}' 1 '{Enter}' x x
+    expect_screen
+    type_keys 1
+    expect_exit 0
+    ;;
   fullscreen_1366)
     # Full screen on the common school laptop: the picture fills the height at 1.536x, each
     # evenly coloured pixel in its own colour; what changes later is drawn so too.

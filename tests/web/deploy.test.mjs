@@ -200,6 +200,56 @@ describe('the service worker', () => {
     });
   });
 
+  test('runs one whole build at every load across a whole deploy and one with a file missing',
+       async () => {
+         const menu = replayWaits([])[0].pixels;
+         const thirdBuild = secondBuild('the third build');
+         // The build that the page shows: its index.html's mark, or "the first build".
+         const shown = (page) => page.evaluate(() => {
+           const text = new XMLSerializer().serializeToString(document);
+           return ['the second build', 'the third build'].find((m) => text.includes(m)) ||
+               'the first build';
+         });
+         try {
+           await withSite(browser, siteDir, {}, async (site) => {
+             const {page, server} = site;
+             await waitForScreen(page, menu, 'the first build');
+             await settledWorker(page);
+             // The second build, whole: a load shows one build or the other, never a mix, and the
+             // next shows the second.
+             server.state.mounts = {'/': otherBuild};
+             await page.reload();
+             await waitForScreen(page, menu, 'during the second build\'s install');
+             await waitForCaches(page, [cacheName(otherBuild, server.url)]);
+             await settledWorker(page);
+             await page.reload();
+             await waitForScreen(page, menu, 'the second build');
+             assert.equal(await shown(page), 'the second build');
+             // The third build with its WebAssembly missing: it is never kept, and every load
+             // runs the second build whole, online and offline.
+             server.state.mounts = {'/': thirdBuild};
+             server.state.missing = ['factor-drill.wasm'];
+             for (let load = 0; load < 2; ++load) {
+               await page.reload();
+               await waitForScreen(page, menu, `load ${load + 1} with the third build broken`);
+               assert.equal(await shown(page), 'the second build');
+               await page.evaluate(async () => {
+                 await (await navigator.serviceWorker.getRegistration()).update().catch(() => {});
+               });
+               await settledWorker(page);
+               assert.deepEqual(await cacheNames(page), [cacheName(otherBuild, server.url)]);
+             }
+             await server.stop();
+             await page.reload();
+             await waitForScreen(page, menu, 'the second build offline');
+             assert.equal(await shown(page), 'the second build');
+             assert.deepEqual(site.errors, []);
+           });
+         } finally {
+           fs.rmSync(thirdBuild, {recursive: true, force: true});
+         }
+       });
+
   test('fills its cache again when a file is lost from it, with the whole file only', async () => {
     const menu = replayWaits([])[0].pixels;
     await withSite(browser, siteDir, {}, async (site) => {
@@ -242,6 +292,47 @@ describe('the service worker', () => {
         await waitForScreen(page, menu, `/${folder}/ offline`);
       }
     });
+  });
+});
+
+describe('a device without room to keep the site', () => {
+  // A storage quota too small for the site's files (Chromium's own setting for an origin): the
+  // service worker cannot keep them.
+  test('runs the drill online and says once that it cannot be kept offline', async () => {
+    const waits = replayWaits(['1']);
+    for (const quotaBytes of [20000, null]) {
+      const server = await serve(siteDir);
+      const context = await fixedClockContext(browser);
+      try {
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        if (quotaBytes !== null) {
+          const cdp = await context.newCDPSession(page);
+          await cdp.send('Storage.overrideQuotaForOrigin',
+                         {origin: server.url.replace(/\/$/, ''), quotaSize: quotaBytes});
+        }
+        await page.goto(server.url);
+        await waitForScreen(page, waits[0].pixels, 'the menu');
+        const note = page.locator('#note');
+        if (quotaBytes === null) {
+          await settledWorker(page);
+          assert.equal(await note.isHidden(), true, 'a note with room to keep the site');
+          continue;
+        }
+        await note.waitFor({state: 'visible'});
+        assert.equal(await note.textContent(),
+                     'この端末の空きが足りないため、オフラインで使えるようには保存できません。');
+        // Nothing kept in part, and the drill goes on.
+        await until(async () => (await cacheNames(page)).length === 0, 'no cache');
+        await page.keyboard.press('1');
+        await waitForScreen(page, waits[1].pixels, 'the count prompt');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+        await server.stop();
+      }
+    }
   });
 });
 

@@ -7,16 +7,23 @@
 // three. Each check opens the site in a tab of its own, from a copy whose first script fixes the
 // clock and counts the tones and errors (instrumentedSite in lib.mjs), on a server of its own.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {PNG} from 'pngjs';
 
 import {engineNames, startEngine, tabCanvasPixels, waitForTabScreen} from './engines.mjs';
 import {
   faultSiteDir,
   instrumentedSite,
+  kClockS,
   kFaultLine,
   keyboardName,
   kModuleName,
   kRun,
+  replayTool,
   replayWaits,
   rgbHash,
   serve,
@@ -63,6 +70,64 @@ const kVisibleButtons = `[...document.querySelectorAll('#pad button')]
 const isShown = (selector) =>
     `(() => { const box = document.querySelector(${JSON.stringify(selector)})` +
     `.getBoundingClientRect(); return box.width > 0 && box.height > 0; })()`;
+
+// Numbers from 0 to 1 from `seed`, the same ones every run (mulberry32).
+function seededRandom(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6D2B79F5) >>> 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// The replay tool's name for a key of the browser's.
+function replayName(key) {
+  return {Enter: '{Enter}', Backspace: '{BS}', Escape: '{Esc}', Tab: '{Tab}'}[key] || key;
+}
+
+// The last wait that the replay tool reaches with `tokens`: its mode, whether it is the end
+// prompt, and with `picture` its screen's pixels.
+function finalWait(tokens, {picture = false} = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-storm-'));
+  try {
+    let output;
+    try {
+      output = execFileSync(
+          replayTool,
+          ['--clock', String(kClockS), '--final', ...(picture ? ['--png', dir] : []), ...tokens],
+          {stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8'});
+    } catch (error) {
+      if (error.status !== 3) throw error;
+      output = error.stdout;
+    }
+    const wait = JSON.parse(output.split('\n').find((line) => line.startsWith('{"wait"')));
+    const file = path.join(dir, `wait-${String(wait.wait).padStart(4, '0')}.png`);
+    return {
+      mode: wait.mode,
+      endPrompt: Array.isArray(wait.keys) && wait.keys.some((k) => k.meaning === '終了'),
+      pixels: picture ? PNG.sync.read(fs.readFileSync(file)).data : null,
+    };
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// A real paste of `text`: it goes to the clipboard from a key's handler (WebKit lets a page write
+// it only there), then Control+V. (Firefox gives a script-made paste event no text.)
+async function paste(tab, text) {
+  await tab.evaluate(`(() => {
+    window.addEventListener('keydown', (event) => {
+      if (event.key !== 'Shift') return;
+      window.copied = navigator.clipboard.writeText(${JSON.stringify(text)});
+    }, {once: true});
+    return true;
+  })()`);
+  await tab.press('Shift');
+  await tab.evaluate('window.copied.then(() => true)');
+  await tab.press('Control+v');
+}
 
 async function assertNoErrors(tab) {
   assert.deepEqual(await tab.evaluate('window.pageErrors'), [], `${tab.engine}: page errors`);
@@ -419,22 +484,88 @@ const kChecks = [
       await waitForTabScreen(tab, waits[0].pixels, 'menu');
       await tab.press('1');
       await waitForTabScreen(tab, waits[1].pixels, 'count prompt');
-      // A real paste: the text goes to the clipboard from a key's handler (WebKit lets a page
-      // write it only there), then Control+V. (Firefox gives a script-made paste event no text.)
-      await tab.evaluate(`(() => {
-        window.addEventListener('keydown', (event) => {
-          if (event.key === 'Shift') window.copied = navigator.clipboard.writeText('１2');
-        }, {once: true});
-        return true;
-      })()`);
-      await tab.press('Shift');
-      await tab.evaluate('window.copied.then(() => true)');
-      await tab.press('Control+v');
+      await paste(tab, '１2');
       await waitForTabScreen(tab, waits[3].pixels, 'the pasted count');
       await tab.press('Enter');
       await waitForTabScreen(tab, waits[4].pixels, 'the first exercise');
       await tab.press('Tab');
       await waitForTabScreen(tab, waits[5].pixels, 'the answer after Tab');
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'keeps up with a storm of random keys, taps and pastes, ending where the replay tool does',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu');
+      // A storm from a fixed seed: keys that mean something somewhere and keys that mean nothing,
+      // taps on the screen (Enter) and pastes, given as fast as the driver gives them. `tokens`
+      // are the same actions as the replay tool's keys: a paste is the typing of its text at the
+      // count and nothing at a key wait, which takes no text. The end prompt's "1" would end the
+      // drill: there "9" goes back to the menu instead, so the storm runs the drill throughout.
+      const random = seededRandom(20270101);
+      const pick = (list) => list[Math.floor(random() * list.length)];
+      const keys = ['1', '2', '3', '4', '5', '9', '0', 'a', '.', '-', 'Enter', 'Backspace',
+                    'Escape', 'Tab'];
+      const pastes = ['12', '３', '1e1', 'x9', '😀', '0.5'];
+      const tokens = [];
+      let typedPastes = 0;
+      for (let i = 0; i < 240; ++i) {
+        const roll = random();
+        if (roll < 0.8) {
+          let key = pick(keys);
+          if (key === '1' && finalWait(tokens).endPrompt) key = '9';
+          await tab.press(key);
+          tokens.push(replayName(key));
+        } else if (roll < 0.95) {
+          await tab.tap('#screen');
+          tokens.push('{Enter}');
+        } else {
+          const text = pick(pastes);
+          await paste(tab, text);
+          if (finalWait(tokens).mode === 'line') {
+            tokens.push(...Array.from(text));
+            ++typedPastes;
+          }
+        }
+      }
+      console.log(`# ${tab.engine}: ${tokens.length} keys in the storm, ${typedPastes} pastes typed`);
+      assert.ok(typedPastes > 0, 'no paste reached the count');
+      const end = finalWait(tokens, {picture: true});
+      await waitForTabScreen(tab, end.pixels, `the end of the storm (${tokens.join(' ')})`, 10000);
+      assert.equal(await tab.evaluate('document.getElementById("fault").open'), false);
+      await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'runs a session of 3,000 exercises and is back at its menu with the elements it began with',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu');
+      const kCount = 3000;
+      const tokens = ['1', ...String(kCount), '{Enter}', ...Array(2 * kCount).fill('x'), '9'];
+      const elements = 'document.getElementsByTagName("*").length';
+      const before = await tab.evaluate(elements);
+      // The keys as the page's own events, one a turn of the event loop (a message, which no
+      // timer's clamping slows), so that the drill takes each before the next comes.
+      await tab.evaluate(`(async () => {
+        const channel = new MessageChannel();
+        const turn = () => new Promise((resolve) => {
+          channel.port1.onmessage = resolve;
+          channel.port2.postMessage(0);
+        });
+        const keys = ['1', ...${JSON.stringify(String(kCount))}, 'Enter'];
+        for (let i = 0; i < ${2 * kCount}; ++i) keys.push('x');
+        keys.push('9');
+        for (const key of keys) {
+          window.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+          window.dispatchEvent(new KeyboardEvent('keyup', {key, bubbles: true}));
+          await turn();
+        }
+        return true;
+      })()`);
+      assert.ok(finalWait(tokens.slice(0, -1)).endPrompt, 'the replay tool reaches the end prompt');
+      const menu = finalWait(tokens, {picture: true});
+      await waitForTabScreen(tab, menu.pixels, 'the menu after 3,000 exercises', 30000);
+      assert.equal(await tab.evaluate(elements), before, 'elements on the page');
       await assertNoErrors(tab);
     }),
   },

@@ -142,10 +142,10 @@ export async function serve(dir, {missing = [], faults = {}, headers = {}, delay
 
 // Another build of the site, in a temporary folder: a copy whose index.html differs by a
 // comment, with its service worker stamped again over it by the build's own script.
-export function secondBuild() {
+export function secondBuild(marker = 'the second build') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-site-'));
   fs.cpSync(siteDir, dir, {recursive: true});
-  fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the second build -->\n');
+  fs.appendFileSync(path.join(dir, 'index.html'), `<!-- ${marker} -->\n`);
   stampServiceWorker(dir, Object.keys(serviceWorkerDigests(siteDir)));
   return dir;
 }

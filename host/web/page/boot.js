@@ -150,6 +150,13 @@ export function makeBoot(loading, stop) {
     document.body.append(script);
   }
   if (!sandboxed && 'serviceWorker' in navigator) {
+    // The service worker could not keep the site for lack of room: a quiet note, once.
+    navigator.serviceWorker.addEventListener('message', (event) => {
+      if (!event.data || event.data.factorDrill !== 'no-room-offline') return;
+      const note = document.getElementById('note');
+      note.textContent = 'この端末の空きが足りないため、オフラインで使えるようには保存できません。';
+      note.hidden = false;
+    });
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((error) => {
         console.warn(`factor-drill: no service worker: ${error}`);
