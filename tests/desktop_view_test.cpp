@@ -48,6 +48,35 @@ TEST(DesktopWindowSize, FitsTheUsableAreaWithItsFrame) {
   }
 }
 
+TEST(DesktopWindowSize, IsAtLeastThePictureAtTheMonitorsScale) {
+  struct Case {
+    int usable_w, usable_h, borders_w, borders_h, dpi;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {1366, 728, 16, 39, 96, {0, 0, 640, 500}},      // 100 %: whole scales as ever
+      {1366, 728, 16, 39, 120, {0, 0, 800, 625}},     // the school laptop at 125 %: 1.25x
+      {1366, 768, 16, 38, 144, {0, 0, 934, 730}},     // at 150 % 960 x 750 does not fit
+      {1920, 1040, 16, 39, 120, {0, 0, 1280, 1000}},  // 2x fits and is larger: whole
+      {1920, 1080, 16, 38, 144, {0, 0, 1280, 1000}},
+      {1920, 1040, 16, 60, 144, {0, 0, 960, 750}},   // 2x does not fit: 1.5x
+      {1280, 1024, 0, 30, 168, {0, 0, 1120, 875}},   // 175 %
+      {2560, 1440, 0, 40, 240, {0, 0, 1600, 1250}},  // 250 %: more than 2x, less than 3x
+      {3840, 2160, 0, 0, 192, {0, 0, 2560, 2000}},   // 200 %: 4x fits
+      {640, 480, 2, 22, 144, {0, 0, 586, 458}},      // below 1x, as at 100 %
+      {1366, 728, 16, 39, 72, {0, 0, 640, 500}},     // below 100 % counts as 100 %
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktop::window_size_to_fit(c.usable_w, c.usable_h, c.borders_w, c.borders_h, c.dpi),
+              c.expected)
+        << c.usable_w << " x " << c.usable_h << " at " << c.dpi << " dpi";
+  }
+  // Shrunk onto a smaller screen at 150 %: the picture's shape as large as fits, centred.
+  EXPECT_EQ(desktop::fit_on_screen({100, 100, 960, 750}, desktop::Borders{1, 22, 1, 1},
+                                   {0, 0, 1366, 728}, 144),
+            (Rect{232, 22, 902, 705}));
+}
+
 TEST(DesktopFitOnScreen, KeepsTheWindowAndItsTitleBarOnTheScreen) {
   const desktop::Borders borders{1, 22, 1, 1};
   struct Case {
@@ -302,6 +331,38 @@ TEST(DesktopChangedParts, TakesTheRestIntoTheLastPartPastTheMost) {
 
 // What the window shows after a frame drawn only where it differs is what drawing the frame whole
 // shows, at whole and fractional scales: the parts cover every output pixel that changes.
+// The count's cursor blinking on and off, each frame changed only at its bar (the runtime's
+// change rectangle of the bar alone, two rows under the typing cell): every frame drawn over the
+// one before shows the bar as the whole frame does, at whole and fractional scales.
+TEST(DesktopChangedParts, BarAloneBlinksInTheWindow) {
+  const auto colors = test_colors();
+  const rt::Rect bar{168, 318, 8, 2};
+  const auto off = shapes_picture();
+  auto on = off;
+  for (int y = bar.y_px; y < bar.y_px + bar.h_px; ++y) {
+    std::fill_n(on.begin() + y * 640 + bar.x_px, bar.w_px, std::uint8_t{7});
+  }
+  for (const auto& [out_w, out_h] : std::initializer_list<std::pair<int, int>>{
+           {640, 500}, {1280, 1000}, {800, 625}, {1366, 768}}) {
+    auto shown = draw_all(off, colors, out_w, out_h, out_w);
+    auto window_picture = off;
+    for (int blink = 0; blink < 4; ++blink) {
+      const auto& now = blink % 2 == 0 ? on : off;
+      const auto parts = desktop::changed_parts(window_picture.data(), now.data(), bar);
+      ASSERT_EQ(parts, std::vector<rt::Rect>{bar}) << out_w << " x " << out_h;
+      for (const rt::Rect& part : parts) {
+        desktop::draw_picture(now.data(), colors, kFormat, shown.data(), out_w, out_w, out_h, part,
+                              false);
+      }
+      window_picture = now;
+      const auto want = draw_all(now, colors, out_w, out_h, out_w);
+      int wrong = 0;
+      for (std::size_t i = 0; i < want.size(); ++i) wrong += shown[i] != want[i];
+      EXPECT_EQ(wrong, 0) << out_w << " x " << out_h << ", blink " << blink;
+    }
+  }
+}
+
 TEST(DesktopChangedParts, DrawnOverTheLastFrameGiveTheNewFrame) {
   const auto colors = test_colors();
   const auto before = shapes_picture();

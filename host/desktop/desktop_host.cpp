@@ -76,6 +76,12 @@ void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
       break;
     default:
       keys_.add(event);
+      // The window system resized the window without SDL's word (a full screen SDL asked for
+      // and nobody made, or undid).
+      if (event.type == SDL_SYSWMEVENT) {
+        window_->handle_system_event(event.syswm.msg);
+        if (window_->take_size_change()) must_show_all_ = true;
+      }
       break;
   }
 }

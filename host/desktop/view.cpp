@@ -17,6 +17,13 @@ namespace {
 
 constexpr int kW = rt::kWidthPx;
 constexpr int kH = rt::kHeightPx;
+// The window's content, which the window's size and the layout are chosen for: the picture. A
+// strip under the picture adds its rows to kContentH; picture_rect() takes the picture's part of
+// content_rect().
+constexpr int kContentW = kW;
+constexpr int kContentH = kH;
+// The pixels an inch of a monitor at 100 %, where the picture's own size is its size.
+constexpr int kBaseDpi = 96;
 // A window is never made smaller than this by the program.
 constexpr int kMinWindowW = kW / 4;
 constexpr int kMinWindowH = kH / 4;
@@ -285,33 +292,41 @@ std::vector<rt::Rect> changed_parts(const std::uint8_t* before, const std::uint8
   return parts;
 }
 
-rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w, int borders_h) {
+rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w, int borders_h, int dpi) {
   const int avail_w = usable_w - borders_w;
   const int avail_h = usable_h - borders_h;
-  if (const int scale = std::min(avail_w / kW, avail_h / kH); scale >= 1) {
-    return rt::Rect{0, 0, kW * scale, kH * scale};
+  // The picture at the monitor's scale, which other programs' windows have there: 800 x 625 at
+  // 120 dpi (125 %), 960 x 750 at 144 dpi (150 %).
+  const int monitor_dpi = std::max(dpi, kBaseDpi);
+  const int wanted_w = (kContentW * monitor_dpi + kBaseDpi / 2) / kBaseDpi;
+  const int wanted_h = (kContentH * monitor_dpi + kBaseDpi / 2) / kBaseDpi;
+  if (const int scale = std::min(avail_w / kContentW, avail_h / kContentH);
+      scale >= 1 && kContentW * scale >= wanted_w && kContentH * scale >= wanted_h) {
+    return rt::Rect{0, 0, kContentW * scale, kContentH * scale};
   }
-  // Smaller than the picture: its shape as large as fits. A 640 x 480 screen less a title bar
-  // of 22 and borders of 1 leaves 638 x 457: 584 x 457.
+  if (wanted_w <= avail_w && wanted_h <= avail_h) return rt::Rect{0, 0, wanted_w, wanted_h};
+  // Smaller than that: the picture's shape as large as fits. A 640 x 480 screen less a title bar
+  // of 22 and borders of 1 leaves 638 x 457: 584 x 457; a 1366 x 768 screen at 150 % less
+  // borders of 16 x 38 leaves 1350 x 730: 934 x 730, where 960 x 750 was wanted.
   int w = 0;
   int h = 0;
-  if (avail_w * kH <= avail_h * kW) {
+  if (avail_w * kContentH <= avail_h * kContentW) {
     w = avail_w;
-    h = avail_w * kH / kW;
+    h = avail_w * kContentH / kContentW;
   } else {
     h = avail_h;
-    w = avail_h * kW / kH;
+    w = avail_h * kContentW / kContentH;
   }
   if (w < kMinWindowW || h < kMinWindowH) return rt::Rect{0, 0, kMinWindowW, kMinWindowH};
   return rt::Rect{0, 0, w, h};
 }
 
-rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable) {
+rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable, int dpi) {
   const int borders_w = borders.left + borders.right;
   const int borders_h = borders.top + borders.bottom;
   rt::Rect out = window;
   if (window.w_px + borders_w > usable.w_px || window.h_px + borders_h > usable.h_px) {
-    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders_w, borders_h);
+    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders_w, borders_h, dpi);
     out.w_px = size.w_px;
     out.h_px = size.h_px;
     out.x_px = usable.x_px + borders.left + (usable.w_px - borders_w - out.w_px) / 2;
@@ -325,30 +340,36 @@ rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable) {
   return out;
 }
 
-rt::Rect picture_rect(int out_w, int out_h) {
+rt::Rect content_rect(int out_w, int out_h) {
   if (out_w <= 0 || out_h <= 0) return {};
-  // The limiting side is the one the picture's shape fills first. A whole scale is kept where it
+  // The limiting side is the one the content's shape fills first. A whole scale is kept where it
   // fills at least 90 % of that side, so that pixels stay blocks wherever little is lost;
   // elsewhere the picture fills the side at a fractional scale. On a 1920 x 1080 screen 2x fills
   // 1000 of 1080 rows (93 %): 1280 x 1000, crisp. On 1366 x 768, 1x fills only 500 of 768
   // rows (65 %): 983 x 768 at 1.536x. A window of 1000 x 700: 896 x 700 at 1.4x.
-  const bool width_limited = out_w * kH <= out_h * kW;
-  const int scale = std::min(out_w / kW, out_h / kH);
-  const bool whole =
-      scale >= 1 && (width_limited ? 10 * scale * kW >= 9 * out_w : 10 * scale * kH >= 9 * out_h);
+  const bool width_limited = out_w * kContentH <= out_h * kContentW;
+  const int scale = std::min(out_w / kContentW, out_h / kContentH);
+  const bool whole = scale >= 1 && (width_limited ? 10 * scale * kContentW >= 9 * out_w
+                                                  : 10 * scale * kContentH >= 9 * out_h);
   int w = 0;
   int h = 0;
   if (whole) {
-    w = kW * scale;
-    h = kH * scale;
+    w = kContentW * scale;
+    h = kContentH * scale;
   } else if (width_limited) {
     w = out_w;
-    h = std::max(1, (out_w * kH + kW / 2) / kW);
+    h = std::max(1, (out_w * kContentH + kContentW / 2) / kContentW);
   } else {
     h = out_h;
-    w = std::max(1, (out_h * kW + kH / 2) / kH);
+    w = std::max(1, (out_h * kContentW + kContentH / 2) / kContentH);
   }
   return rt::Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+rt::Rect picture_rect(int out_w, int out_h) {
+  const rt::Rect content = content_rect(out_w, out_h);
+  // The content's top kH of its kContentH rows: all of it while nothing is under the picture.
+  return rt::Rect{content.x_px, content.y_px, content.w_px, content.h_px * kH / kContentH};
 }
 
 rt::Rect draw_picture(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,

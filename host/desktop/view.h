@@ -32,15 +32,18 @@ struct PixelFormat {
 
 // --- Window size ---
 
-// The size of a window's inside that, with its borders, fits an area of `usable_w` x `usable_h`:
-// the picture at the largest whole scale that fits, or, where even 1x does not, the picture's
-// shape as large as fits (never below a quarter of the picture). Returned as a Rect at 0, 0.
-rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w = 0, int borders_h = 0);
+// The size of a window's inside that, with its borders, fits an area of `usable_w` x `usable_h`
+// on a monitor of `dpi` (96 at 100 %, 120 at 125 %, 144 at 150 %): the picture at the largest
+// whole scale that fits where that is at least the monitor's scale (640 x 500 x dpi / 96);
+// else the picture at the monitor's scale where that fits; else the picture's shape as large as
+// fits (never below a quarter of the picture). Returned as a Rect at 0, 0.
+rt::Rect window_size_to_fit(int usable_w, int usable_h, int borders_w = 0, int borders_h = 0,
+                            int dpi = 96);
 
-// Where a window whose inside is `window` (screen coordinates) and whose borders are `borders` goes
-// so that it lies wholly in `usable`: unchanged where it does, moved onto it where it fits, and
-// shrunk to window_size_to_fit() and centred where it is too large.
-rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable);
+// Where a window whose inside is `window` (screen coordinates) and whose borders are `borders`
+// goes so that it lies wholly in `usable`: unchanged where it does, moved onto it where it fits,
+// and shrunk to window_size_to_fit() for a monitor of `dpi` and centred where it is too large.
+rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable, int dpi = 96);
 
 // --- Picture ---
 
@@ -48,6 +51,9 @@ rt::Rect fit_on_screen(rt::Rect window, Borders borders, rt::Rect usable);
 // a whole scale where that fills most of the output, else filling it at a fractional scale
 // with the picture's shape kept. An output with no area gives an empty rectangle.
 rt::Rect picture_rect(int out_w, int out_h);
+// The place of the window's content in an output of `out_w` x `out_h`, by the same rule: the
+// picture, and what a later strip under it adds.
+rt::Rect content_rect(int out_w, int out_h);
 
 // The parts of `region` of the picture where `now` differs from `before` (both kWidthPx x
 // kHeightPx palette indices), top to bottom: each a run of rows with differences, as wide as

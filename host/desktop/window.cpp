@@ -1,9 +1,13 @@
 // Opening the window and showing frames in it.
 #include "host/desktop/window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/desktop/strip.h"
 #include "host/desktop/x11_errors.h"
@@ -105,6 +109,12 @@ std::unique_ptr<Window> Window::open(std::string& error, bool with_strip) {
     return nullptr;
   }
 
+#ifdef _WIN32
+  // A change of the monitor's scale, or a move to a monitor of another, reaches the window as a
+  // system message, WM_DPICHANGED.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+
   // On X11 the window's pixels go to the display through shared memory, not through an OpenGL
   // texture: under Xvfb that starts in a third of the time with a seventh of the memory, and a
   // 640 x 500 picture needs no graphics card (bench/README.md). Elsewhere SDL's choice stands.
@@ -128,13 +138,15 @@ std::unique_ptr<Window> Window::open(std::string& error, bool with_strip) {
   SDL_SetWindowMinimumSize(w->window_, rt::kWidthPx / 4, rt::kHeightPx / 4);
   // The largest whole scale that fits the usable screen, or smaller than the picture on a small
   // screen, centred on it.
+  w->dpi_ = w->monitor_dpi();
   if (rt::Rect usable; w->usable_area(usable)) {
     // With the strip, the picture's share of the height, and then the strip at its scale.
     const rt::Rect size =
         with_strip
             ? window_size_with_strip(window_size_to_fit(
-                  usable.w_px, usable.h_px * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx)))
-            : window_size_to_fit(usable.w_px, usable.h_px);
+                  usable.w_px, usable.h_px * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx), 0, 0,
+                  w->dpi_))
+            : window_size_to_fit(usable.w_px, usable.h_px, 0, 0, w->dpi_);
     SDL_SetWindowSize(w->window_, size.w_px, size.h_px);
     SDL_SetWindowPosition(w->window_, usable.x_px + (usable.w_px - size.w_px) / 2,
                           usable.y_px + (usable.h_px - size.h_px) / 2);
@@ -150,6 +162,8 @@ std::unique_ptr<Window> Window::open(std::string& error, bool with_strip) {
   w->fit_to_screen();
   SDL_AddEventWatch(&Window::on_event, w.get());
   w->watching_ = true;
+  // From here on the watch follows the window system's word on the window's size.
+  x11_window_size(w->window_, w->real_w_, w->real_h_);
   if (SDL_GetWindowSurface(w->window_) == nullptr) {
     error = "cannot draw in the window: " + sdl_error() + " (video driver " + driver + ")";
     return nullptr;
@@ -178,7 +192,59 @@ bool Window::usable_area(rt::Rect& area) const {
   return area.w_px > 0 && area.h_px > 0;
 }
 
+int Window::monitor_dpi() const {
+#ifdef _WIN32
+  // Windows leaves the window's size to a program that states per-monitor awareness (its
+  // manifest does), and gives each monitor's scale as its dots an inch.
+  const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (float dpi = 0; SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi >= 1) {
+    return static_cast<int>(std::lround(dpi));
+  }
+#endif
+  // Elsewhere the picture's pixels are the screen's: a desktop that scales does so itself.
+  return 96;
+}
+
+void Window::handle_system_event(const SDL_SysWMmsg* message) {
+#ifdef _WIN32
+  // After SDL's own handling of the message, which keeps the window's inside as it was.
+  if (message != nullptr && message->subsystem == SDL_SYSWM_WINDOWS &&
+      message->msg.win.msg == WM_DPICHANGED) {
+    const int dpi = HIWORD(message->msg.win.wParam);
+    if (dpi != dpi_) fit_to_monitor(dpi);
+  }
+#else
+  (void)message;
+#endif
+}
+
+bool Window::screen_area(rt::Rect& area) const {
+  if (x11_screen_area(window_, area)) return true;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+    return false;
+  }
+  area = rt::Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+  return !area.empty();
+}
+
 void Window::fit_to_screen() {
+  fit(false);
+}
+
+void Window::fit_to_monitor(int dpi) {
+  dpi_ = dpi;
+  fit(true);
+}
+
+void Window::fit(bool resize_for_monitor) {
+  if (full_by_hand_) {
+    rt::Rect screen;
+    if (!screen_area(screen)) return;
+    SDL_SetWindowPosition(window_, screen.x_px, screen.y_px);
+    SDL_SetWindowSize(window_, screen.w_px, screen.h_px);
+    return;
+  }
   if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
   rt::Rect usable;
   if (!usable_area(usable)) return;
@@ -190,11 +256,25 @@ void Window::fit_to_screen() {
   rt::Rect now;
   SDL_GetWindowPosition(window_, &now.x_px, &now.y_px);
   SDL_GetWindowSize(window_, &now.w_px, &now.h_px);
-  const rt::Rect target = fit_on_screen(now, borders, usable);
-  if (target.w_px != now.w_px || target.h_px != now.h_px)
+  rt::Rect wanted = now;
+  if (resize_for_monitor) {
+    // The size the window would open at on this monitor, about the same middle.
+    // (With the strip: the picture's share of the height, and the strip at its scale.)
+    const int usable_h =
+        with_strip_ ? usable.h_px * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx) : usable.h_px;
+    rt::Rect size = window_size_to_fit(usable.w_px, usable_h, borders.left + borders.right,
+                                       borders.top + borders.bottom, dpi_);
+    if (with_strip_) size = window_size_with_strip(size);
+    wanted = rt::Rect{now.x_px + (now.w_px - size.w_px) / 2, now.y_px + (now.h_px - size.h_px) / 2,
+                      size.w_px, size.h_px};
+  }
+  const rt::Rect target = fit_on_screen(wanted, borders, usable, dpi_);
+  if (target.w_px != now.w_px || target.h_px != now.h_px) {
     SDL_SetWindowSize(window_, target.w_px, target.h_px);
-  if (target.x_px != now.x_px || target.y_px != now.y_px)
+  }
+  if (target.x_px != now.x_px || target.y_px != now.y_px) {
     SDL_SetWindowPosition(window_, target.x_px, target.y_px);
+  }
 }
 
 int SDLCALL Window::on_event(void* window, SDL_Event* event) {
@@ -208,6 +288,12 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
     changed = event->window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED;
   } else if (event->type == SDL_SYSWMEVENT) {
     changed = x11_is_screen_change(event->syswm.msg);
+    if (int w = 0, h = 0; x11_is_window_resize(event->syswm.msg, self->window_, w, h) &&
+                          (w != self->real_w_ || h != self->real_h_)) {
+      self->real_w_ = w;
+      self->real_h_ = h;
+      self->size_changed_ = true;
+    }
   }
   if (changed && !self->fitting_) {
     self->fitting_ = true;
@@ -217,11 +303,25 @@ int SDLCALL Window::on_event(void* window, SDL_Event* event) {
   return 0;
 }
 
+bool Window::take_size_change() {
+  return std::exchange(size_changed_, false);
+}
+
+void Window::output_size(int sdl_w, int sdl_h, int& w, int& h) const {
+  w = real_w_ > 0 ? std::min(sdl_w, real_w_) : sdl_w;
+  h = real_h_ > 0 ? std::min(sdl_h, real_h_) : sdl_h;
+}
+
 void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const bool whole = changed == nullptr || surface != drawn_surface_ || surface->w != drawn_w_ ||
-                     surface->h != drawn_h_;
+  // SDL 2.26 takes a full screen that nobody made for made: its surface is then the screen's
+  // size in a window that kept its own. The picture goes where the window shows it.
+  int out_w = 0;
+  int out_h = 0;
+  output_size(surface->w, surface->h, out_w, out_h);
+  const bool whole =
+      changed == nullptr || surface != drawn_surface_ || out_w != drawn_w_ || out_h != drawn_h_;
   // Of a changed region, only what differs from the picture the window shows is drawn and sent
   // to the display: a new board clears the screen, yet its title and most of the black stay.
   const std::vector<rt::Rect> parts =
@@ -238,25 +338,25 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
   };
   // With the strip the picture is drawn in the rows that the layout leaves it, as an output of
   // its own, and, when drawn whole, the rows around them are black and the strip is drawn anew.
-  const StripLayout layout = with_strip_ ? layout_with_strip(surface->w, surface->h)
-                                         : StripLayout{{0, 0, surface->w, surface->h}, {}, {}};
+  const StripLayout layout =
+      with_strip_ ? layout_with_strip(out_w, out_h) : StripLayout{{0, 0, out_w, out_h}, {}, {}};
   const auto draw_into = [&](std::uint32_t* pixels, int pitch_px, PixelFormat format) {
-    const int top = std::clamp(layout.area.y_px, 0, surface->h);
-    const int rows = std::clamp(layout.area.h_px, 0, surface->h - top);
+    const int top = std::clamp(layout.area.y_px, 0, out_h);
+    const int rows = std::clamp(layout.area.h_px, 0, out_h - top);
     for (const rt::Rect& part : parts) {
       rt::Rect written = draw_picture(picture, rt::palette(), format, pixels + top * pitch_px,
-                                      pitch_px, surface->w, rows, part, whole);
+                                      pitch_px, out_w, rows, part, whole);
       written.y_px += top;
       add_area(written);
     }
     if (!with_strip_ || !whole) return;
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = 0; y < out_h; ++y) {
       if (y >= top && y < top + rows) continue;
-      std::fill_n(pixels + y * pitch_px, surface->w, format.fixed_bits);
+      std::fill_n(pixels + y * pitch_px, out_w, format.fixed_bits);
     }
     draw_strip_pixels(strip_.empty() ? nullptr : strip_.data(), rt::palette(), format, pixels,
-                      pitch_px, surface->w, surface->h, layout.strip);
-    add_area(rt::Rect{0, 0, surface->w, surface->h});
+                      pitch_px, out_w, out_h, layout.strip);
+    add_area(rt::Rect{0, 0, out_w, out_h});
   };
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -286,8 +386,8 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
     }
   }
   drawn_surface_ = surface;
-  drawn_w_ = surface->w;
-  drawn_h_ = surface->h;
+  drawn_w_ = out_w;
+  drawn_h_ = out_h;
   if (areas.empty()) return;
   SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
 }
@@ -298,18 +398,21 @@ void Window::present_strip(std::vector<std::uint8_t> strip) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   // Until a picture has been drawn into this surface, the strip comes with it.
   if (surface == nullptr || surface != drawn_surface_) return;
-  const StripLayout layout = layout_with_strip(surface->w, surface->h);
+  int out_w = 0;
+  int out_h = 0;
+  output_size(surface->w, surface->h, out_w, out_h);
+  const StripLayout layout = layout_with_strip(out_w, out_h);
   rt::Rect written;
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     written = draw_strip_pixels(strip_.data(), rt::palette(), format,
                                 static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
-                                surface->w, surface->h, layout.strip);
+                                out_w, out_h, layout.strip);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else if (staging_ != nullptr && staging_->w == surface->w && staging_->h == surface->h) {
     written = draw_strip_pixels(strip_.data(), rt::palette(), PixelFormat{},
                                 static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
-                                staging_->w, staging_->h, layout.strip);
+                                out_w, out_h, layout.strip);
     SDL_Rect area{written.x_px, written.y_px, written.w_px, written.h_px};
     SDL_BlitSurface(staging_, &area, surface, &area);
   }
@@ -319,7 +422,26 @@ void Window::present_strip(std::vector<std::uint8_t> strip) {
 }
 
 void Window::toggle_fullscreen() {
+  if (full_by_hand_) {
+    full_by_hand_ = false;
+    SDL_SetWindowSize(window_, windowed_.w_px, windowed_.h_px);
+    SDL_SetWindowPosition(window_, windowed_.x_px, windowed_.y_px);
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full && !x11_has_fullscreen_manager(window_)) {
+    // No window manager would make the window full screen (a kiosk's bare X session): the window
+    // takes the whole screen itself, which a window nobody manages may.
+    rt::Rect screen;
+    if (!screen_area(screen)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x_px, &windowed_.y_px);
+    SDL_GetWindowSize(window_, &windowed_.w_px, &windowed_.h_px);
+    full_by_hand_ = true;
+    SDL_SetWindowPosition(window_, screen.x_px, screen.y_px);
+    SDL_SetWindowSize(window_, screen.w_px, screen.h_px);
+    SDL_RaiseWindow(window_);
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -331,9 +453,12 @@ int Window::refresh_interval_ms() const {
 }
 
 void Window::set_typing_cell(int col, int row) {
+  int sdl_w = 0;
+  int sdl_h = 0;
+  SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
   int w = 0;
   int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  output_size(sdl_w, sdl_h, w, h);
   const rt::Rect place = with_strip_ ? layout_with_strip(w, h).picture : picture_rect(w, h);
   if (place.w_px == 0) return;
   const int x0 = place.x_px + col * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
@@ -345,8 +470,8 @@ void Window::set_typing_cell(int col, int row) {
 }
 
 void Window::show_error(std::string_view text_utf8) {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-    SDL_SetWindowFullscreen(window_, 0);
+  if (full_by_hand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    toggle_fullscreen();
   }
   const std::string text(text_utf8);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), window_);

@@ -46,9 +46,99 @@ bool root_cardinals(Display* display, const char* name, long offset, long count,
   return ok;
 }
 
+bool x_error_seen = false;
+
+int note_x_error(Display*, XErrorEvent*) {
+  x_error_seen = true;
+  return 0;
+}
+
+// The window that property `name` of window `of` names, or None; a window `of` that is gone
+// gives None, its X error caught here rather than ending the program.
+::Window window_property(Display* display, ::Window of, const char* name) {
+  const Atom property = XInternAtom(display, name, True);
+  if (property == None) return None;
+  XSync(display, False);
+  x_error_seen = false;
+  const XErrorHandler previous = XSetErrorHandler(note_x_error);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &items, &left, &data);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  ::Window named = None;
+  if (!x_error_seen && status == Success && type == XA_WINDOW && format == 32 && items == 1 &&
+      data != nullptr) {
+    named = static_cast<::Window>(*reinterpret_cast<const long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
 }  // namespace
 
-bool x11_usable_area(SDL_Window* window, rt::Rect& area) {
+bool x11_window_size(SDL_Window* window, int& w, int& h) {
+  ::Window xwindow = None;
+  Display* display = display_of(window, &xwindow);
+  if (display == nullptr) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return false;
+  w = attributes.width;
+  h = attributes.height;
+  return true;
+}
+
+bool x11_is_window_resize(const SDL_SysWMmsg* message, SDL_Window* window, int& w, int& h) {
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != ConfigureNotify) return false;
+  ::Window xwindow = None;
+  if (display_of(window, &xwindow) == nullptr || event.xconfigure.window != xwindow) return false;
+  w = event.xconfigure.width;
+  h = event.xconfigure.height;
+  return true;
+}
+
+bool x11_has_fullscreen_manager(SDL_Window* window) {
+  Display* display = display_of(window);
+  if (display == nullptr) return true;
+  // A running window manager names a window of its own on the root window, and that window
+  // names itself; a name left behind by one that has ended names nothing.
+  const ::Window check =
+      window_property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+  if (check == None || window_property(display, check, "_NET_SUPPORTING_WM_CHECK") != check) {
+    return false;
+  }
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  if (supported == None || fullscreen == None) return false;
+  bool found = false;
+  for (long offset = 0;; offset += 64) {
+    data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, offset, 64, False,
+                           XA_ATOM, &type, &format, &items, &left, &data) != Success ||
+        type != XA_ATOM || format != 32 || data == nullptr) {
+      if (data != nullptr) XFree(data);
+      break;
+    }
+    const long* atoms = reinterpret_cast<const long*>(data);
+    found = std::find(atoms, atoms + items, static_cast<long>(fullscreen)) != atoms + items;
+    XFree(data);
+    if (found || left == 0) break;
+  }
+  return found;
+}
+
+bool x11_screen_area(SDL_Window* window, rt::Rect& area) {
   Display* display = display_of(window);
   if (display == nullptr) return false;
   ::Window root = None;
@@ -58,7 +148,14 @@ bool x11_usable_area(SDL_Window* window, rt::Rect& area) {
       0) {
     return false;
   }
-  rt::Rect screen{0, 0, static_cast<int>(w), static_cast<int>(h)};
+  area = rt::Rect{0, 0, static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
+bool x11_usable_area(SDL_Window* window, rt::Rect& area) {
+  rt::Rect screen;
+  if (!x11_screen_area(window, screen)) return false;
+  Display* display = display_of(window);
   long desktop = 0;
   if (!root_cardinals(display, "_NET_CURRENT_DESKTOP", 0, 1, &desktop)) desktop = 0;
   long work[4] = {};
@@ -134,8 +231,20 @@ void x11_set_legacy_title(SDL_Window* window, const char* title_utf8, const char
 
 namespace desktop {
 
+bool x11_screen_area(SDL_Window*, rt::Rect&) {
+  return false;
+}
 bool x11_usable_area(SDL_Window*, rt::Rect&) {
   return false;
+}
+bool x11_window_size(SDL_Window*, int&, int&) {
+  return false;
+}
+bool x11_is_window_resize(const SDL_SysWMmsg*, SDL_Window*, int&, int&) {
+  return false;
+}
+bool x11_has_fullscreen_manager(SDL_Window*) {
+  return true;
 }
 void x11_watch_screen(SDL_Window*) {}
 bool x11_is_screen_change(const SDL_SysWMmsg*) {

@@ -221,9 +221,9 @@ class Observer {
       last_text_ = view.words.text();
       return;
     }
-    out_.line(with_answers(headless::wait_json(view.number, view.kind, view.beeps,
-                                               view.words.text(), view.number == 1, &view.offer,
-                                               reading(), view.prompt)));
+    out_.line(
+        with_answers(headless::wait_json(view.number, view.kind, view.beeps, view.words.text(),
+                                         view.number == 1, &view.offer, reading(), view.prompt)));
     if (!options_.png_dir.empty()) write_picture(view.number);
   }
 

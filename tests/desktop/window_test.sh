@@ -193,6 +193,51 @@ x11.XCloseDisplay(display)
 EOF
 }
 
+# Claims on the root window, as a window manager does, that one runs and makes windows full
+# screen, with no window manager behind the claim: a process keeps the claim's window while the
+# test runs.
+claim_window_manager() {
+  python3 - >"$work/claim.log" 2>&1 <<'EOF2' &
+import ctypes, sys, time
+x11 = ctypes.CDLL('libX11.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+    [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit('no display')
+root = x11.XDefaultRootWindow(display)
+check = x11.XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0)
+atom = lambda name: x11.XInternAtom(display, name.encode(), 0)
+window_type, atom_type = 33, 4  # XA_WINDOW, XA_ATOM
+value = (ctypes.c_long * 1)(check)
+for on in (root, check):
+    x11.XChangeProperty(display, on, atom('_NET_SUPPORTING_WM_CHECK'), window_type, 32, 0,
+                        value, 1)
+supported = (ctypes.c_long * 2)(atom('_NET_WM_STATE'), atom('_NET_WM_STATE_FULLSCREEN'))
+x11.XChangeProperty(display, root, atom('_NET_SUPPORTED'), atom_type, 32, 0, supported, 2)
+x11.XSync(display, 0)
+print('claimed', flush=True)
+time.sleep(3600)
+EOF2
+  children+=($!)
+  local i
+  for i in $(seq 50); do
+    grep -qs claimed "$work/claim.log" && return
+    sleep 0.1
+  done
+  fail "could not claim a window manager: $(cat "$work/claim.log")"
+}
+
 # A beep's samples as the disk audio driver writes them (signed 16-bit, mono): a tone of about
 # 100 ms at the soft level, starting and ending quietly.
 check_beep_file() {
@@ -441,6 +486,46 @@ case "$scenario" in
     expect_screen
     type_keys 5
     reference 3 1 5
+    expect_screen
+    ;;
+  fullscreen_without_window_manager)
+    # A kiosk's X session with no window manager: F11 moves the window to the screen's origin and
+    # sizes it to the screen, the picture follows, and F11 puts it back where it was.
+    start_display 1366x768
+    start_drill
+    reference 1
+    expect_screen
+    read -r x0 y0 _ _ < <(window_geometry)
+    type_keys F11
+    wait_window_size 1366 768
+    [ "$(window_geometry)" = "0 0 1366 768" ] || fail "full screen is at $(window_geometry)"
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    type_keys F11
+    wait_window_size 640 500
+    [ "$(window_geometry)" = "$x0 $y0 640 500" ] || fail "the window came back at $(window_geometry)"
+    expect_screen
+    ;;
+  fullscreen_not_made)
+    # A window manager that says it makes windows full screen and does not: SDL takes the screen's
+    # size for the window's, yet the window keeps its own, and the picture is drawn for that.
+    start_display 1366x768
+    claim_window_manager
+    start_drill
+    reference 1
+    expect_screen
+    type_keys F11
+    sleep 0.5
+    expect_window_size 640 500
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    type_keys F11
+    sleep 0.5
+    expect_window_size 640 500
     expect_screen
     ;;
   small_screen_640x480)

@@ -9,6 +9,9 @@ factor_drill_resources(factor-drill-faulting factor-drill-faulting.exe "因数�
                        "Factoring practice, faulting at its menu (tests only)")
 get_target_property(fault_line drill_faulting FAULT_LINE)
 
+# A change of the monitor's scale, sent to the program's window, which Wine cannot make.
+add_executable(send_dpi_change ${CMAKE_CURRENT_LIST_DIR}/send_dpi_change.cpp)
+
 # The window tests, one a scenario of tests/windows/window_test.sh as the script lists them. They
 # share a Wine prefix of their own, in which each starts a Wine session on its own display, and so
 # run one at a time.
@@ -18,7 +21,8 @@ foreach(scenario IN LISTS windows_window_scenarios)
   add_test(NAME windows_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/window_test.sh ${scenario} ${wine_run}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
-                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line}
+                   $<TARGET_FILE:send_dpi_change>)
   set_tests_properties(windows_window_${scenario} PROPERTIES TIMEOUT 120 LABELS windows
                        RESOURCE_LOCK wine_desktop
                        ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-desktop)

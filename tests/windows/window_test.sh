@@ -3,9 +3,10 @@
 # pixel for pixel beside the replay tool's pictures, typing, closing, the beep, the fault box and
 # the box of a failed start.
 #   usage: window_test.sh SCENARIO WINE_RUN FACTOR_DRILL.exe FACTOR_DRILL_REPLAY.exe
-#                         FACTOR_DRILL_FAULTING.exe FAULT_LINE
+#                         FACTOR_DRILL_FAULTING.exe FAULT_LINE SEND_DPI_CHANGE.exe
 #          window_test.sh --list   (the scenarios, one a line)
-# FACTOR_DRILL_FAULTING.exe is the program whose menu wait faults, at statement FAULT_LINE.
+# FACTOR_DRILL_FAULTING.exe is the program whose menu wait faults, at statement FAULT_LINE;
+# SEND_DPI_CHANGE.exe tells the program's window that its monitor's scale changed.
 # WINE_RUN is tools/wine-run.sh, which runs a program in the Wine prefix WINEPREFIX names (one
 # for these tests alone). Each scenario starts its own Xvfb, and its own Wine session on it:
 # Wine keeps a session's first display for every later program of that session. A failing
@@ -18,6 +19,7 @@ drill=${3:-}
 replay=${4:-}
 faulting=${5:-}
 fault_line=${6:-}
+send_dpi=${7:-}
 title='因数分解の練習'
 evidence="$PWD/windows-failures/$scenario"
 source "$(dirname "$0")/../desktop/window_helpers.sh"
@@ -30,7 +32,24 @@ end_wine_session() {
     wineserver -w 2>/dev/null || true
   fi
 }
-before_cleanup() { end_wine_session; }
+# Sets the prefix's scale, as dots an inch (96 at 100 %), for the programs of the next Wine
+# session.
+set_dpi() {
+  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 || fail "could not set the scale to $1 dpi"
+  end_wine_session
+  dpi_set=$1
+}
+dpi_set=
+before_cleanup() {
+  end_wine_session
+  # The other scenarios share the prefix, at 100 %.
+  if [ -n "$dpi_set" ] && [ "$dpi_set" != 96 ]; then
+    "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+      >/dev/null 2>&1 || true
+    end_wine_session
+  fi
+}
 [ -n "${WINEPREFIX:-}" ] || { echo "window_test.sh: set WINEPREFIX" >&2; exit 2; }
 end_wine_session
 
@@ -108,6 +127,66 @@ case "$scenario" in
     expect_window_size 640 500
     type_keys 1
     reference 2 1
+    expect_screen
+    ;;
+  count_prompt_starts)
+    # The count's cursor blinks from the prompt's first frame on, in every start, whether the
+    # level is chosen as soon as the menu shows or after a while there.
+    start_display 1024x768
+    reference 2 1
+    for wait_s in 0 0.7 2 3; do
+      start_drill
+      sleep "$wait_s"
+      type_keys 1
+      expect_blinking_cursor
+      end_wine_session
+      wait "$drill_pid" 2>/dev/null || true
+    done
+    ;;
+  dpi96_1366|dpi120_1366|dpi144_1366|dpi96_1920|dpi120_1920|dpi144_1920)
+    # Windows scaling at 100 %, 125 % and 150 % on the school laptop's screen and on a full-HD
+    # one: the window opens at least as large as the picture at the monitor's scale, fitted to
+    # the screen with the title bar Wine reserves at that scale (38 pixels at 150 %), at a whole
+    # scale where one that large fits and sharp at a fractional one elsewhere.
+    dpi=${scenario%_*}
+    dpi=${dpi#dpi}
+    case ${scenario#*_} in
+      1366) size=1366x768 ;;
+      *) size=1920x1080 ;;
+    esac
+    case "$size $dpi" in
+      "1366x768 96") expected="640 500" ;;
+      "1366x768 120") expected="800 625" ;;
+      "1366x768 144") expected="934 730" ;;
+      *) expected="1280 1000" ;;
+    esac
+    set_dpi "$dpi"
+    start_display "$size"
+    start_drill
+    expect_window_size $expected
+    reference 1
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    ;;
+  dpi_change)
+    # The monitor's scale changes while the drill runs (in Settings, or on a move to another
+    # monitor): the window takes the size it would open at on that scale, and back. Wine keeps
+    # the title bar of 96 dpi (27 pixels): at 150 % the window fills the other 741 rows.
+    start_display 1366x768
+    start_drill
+    expect_window_size 640 500
+    reference 1
+    expect_screen
+    "$wine_run" "$send_dpi" 144 || fail "could not send the change of scale"
+    wait_window_size 948 741
+    expect_screen
+    type_keys 1
+    reference 2 1
+    expect_screen
+    "$wine_run" "$send_dpi" 96 || fail "could not send the change of scale"
+    wait_window_size 640 500
     expect_screen
     ;;
   exercise)
