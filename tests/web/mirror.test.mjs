@@ -64,7 +64,7 @@ describe('the screen in words', () => {
       const names = (role) => nodes.filter((n) => n.role?.value === role && !n.ignored)
                                   .map((n) => n.name?.value);
       assert.ok(names('image').includes('練習の画面'), JSON.stringify(names('image')));
-      for (const name of ['1', '2', '3', '4', '音を消す', 'Help in English']) {
+      for (const name of ['1', '2', '3', '4', '音を消す', '使い方 / Help']) {
         assert.ok(names('button').includes(name), `button ${name}`);
       }
       for (let i = 0; i < keys.length; ++i) {
@@ -77,6 +77,52 @@ describe('the screen in words', () => {
       const buttons = atEnd.nodes.filter((n) => n.role?.value === 'button' && !n.ignored)
                           .map((n) => n.name?.value);
       assert.ok(buttons.includes('1 終了') && buttons.includes('9 メニュー'), JSON.stringify(buttons));
+    });
+  });
+
+  test('reads each thing once, in the order it is seen, and says the end', async () => {
+    const keys = ['1', '1', '{Enter}', '{Enter}', '{Enter}', '1'];
+    const waits = replayWaits(keys);
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const cdp = await site.context.newCDPSession(page);
+      await waitForScreen(page, waits[0].pixels, 'menu');
+      await waitForLines(cdp, waits[0].reading, 'menu');
+      const {nodes} = await accessibility(cdp);
+      const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+      // The tree in reading order: the names of its buttons, images and texts.
+      const order = [];
+      const walk = (node) => {
+        const role = node.role?.value;
+        if (!node.ignored && ['button', 'image', 'StaticText'].includes(role)) {
+          order.push(`${role}:${node.name?.value}`);
+        }
+        for (const id of node.childIds || []) if (byId.has(id)) walk(byId.get(id));
+      };
+      walk(nodes[0]);
+      const at = (entry) => order.findIndex((e) => e.startsWith(entry));
+      // (The set bar's number shows from the first level chosen; its link is there at once.)
+      const setNumber = at('StaticText:プリント');
+      const mute = at('button:音を消す');
+      const screen = at('image:練習の画面');
+      const firstLine = at(`StaticText:${waits[0].reading[0]}`);
+      const pad = at('button:1');
+      assert.ok(setNumber >= 0 && setNumber < mute && mute < screen && screen < firstLine &&
+                    firstLine < pad,
+                JSON.stringify(order));
+      // The screen's image is named, not described by the whole text once more.
+      const image = nodes.find((n) => n.role?.value === 'image' && n.name?.value === '練習の画面');
+      assert.equal(image.description?.value || '', '');
+      for (const line of waits[0].reading) {
+        assert.equal(order.filter((e) => e === `StaticText:${line}`).length, 1, line);
+      }
+      for (let i = 0; i < keys.length; ++i) {
+        await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+        if (i + 1 < waits.length) await waitForScreen(page, waits[i + 1].pixels, `wait ${i + 2}`);
+      }
+      // After "1" at the end prompt: the end is said, and the way to start again has the focus.
+      await waitForLines(cdp, ['終了しました。'], 'the end');
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'もう一度');
     });
   });
 

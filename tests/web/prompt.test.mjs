@@ -1,7 +1,7 @@
 // What the page offers at each wait in Debian's Chromium: exactly the buttons of the keys that
 // mean something there, as the replay tool reports them, labelled with what they do; digits by
 // their place on the keyboard whatever its layout or Num Lock; the sound switch remembered on the
-// device; and the English legend, closed until asked for.
+// device; and the legend, Japanese then English, closed until asked for.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
@@ -154,22 +154,26 @@ describe('the page\'s own controls', () => {
     });
   });
 
-  test('the English legend is closed until "?" opens it', async () => {
+  test('the legend is closed until "?" opens it', async () => {
     await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
       await waitForWait(page, 'key');
       const legend = page.locator('#legend');
       assert.equal(await legend.isVisible(), false);
-      const button = page.getByRole('button', {name: 'Help in English'});
+      const button = page.getByRole('button', {name: '使い方 / Help'});
       assert.equal(await button.textContent(), '?');
       assert.equal(await button.getAttribute('aria-expanded'), 'false');
       await button.click();
       assert.ok(await legend.isVisible());
       assert.equal(await button.getAttribute('aria-expanded'), 'true');
       const text = await legend.textContent();
-      for (const words of ['たして', 'sum', 'かけて', 'product', '終了', 'メニュー']) {
+      for (const words of ['たして', 'sum', 'かけて', 'product', '終了', 'メニュー', '○ / ×']) {
         assert.ok(text.includes(words), words);
       }
+      // Japanese first, English below it.
+      assert.equal(await legend.getByRole('heading').first().textContent(), '使い方');
+      assert.ok(text.indexOf('２つの数をたすと') < text.indexOf('How to use'), text);
+      assert.equal(await legend.locator('[lang="en"]').count() > 0, true);
       // Escape closes it and gives the focus back to "?"; the menu is still waiting.
       await page.keyboard.press('Escape');
       assert.equal(await legend.isVisible(), false);

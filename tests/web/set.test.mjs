@@ -103,6 +103,45 @@ describe('a shared set', () => {
     }
   });
 
+  // The bar's button and link: named in plain words, large enough for a finger where the page
+  // has the room (a phone held sideways keeps its side column's height for the pad), and laid
+  // out from the first paint, so that neither the screen nor the pad moves when the set shows.
+  const kLayouts = [
+    {width: 360, height: 640, fingerSized: true},
+    {width: 1024, height: 768, fingerSized: true},
+    {width: 1366, height: 768, fingerSized: true},
+    {width: 640, height: 360, fingerSized: false},
+    {width: 740, height: 360, fingerSized: false},
+  ];
+  for (const {width, height, fingerSized} of kLayouts) {
+    test(`keeps its bar's size from the first paint at ${width} x ${height}`, async () => {
+      const options = {viewport: {width, height}, hasTouch: true};
+      await withSite(browser, siteDir, options, async (site) => {
+        const {page} = site;
+        const boxes = () => page.evaluate(() => {
+          const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+          return {
+            screen: box('screen'), pad: box('pad'), copy: box('set-copy'), sheet: box('set-sheet'),
+          };
+        });
+        await waitForWait(page, 'key');
+        const before = await boxes();
+        await page.keyboard.press('1');
+        await waitForWait(page, 'line');
+        await page.waitForFunction(() => document.getElementById('set-number').textContent !== '');
+        const after = await boxes();
+        assert.deepEqual(after.screen, before.screen, 'the screen stays');
+        assert.deepEqual(after.pad, before.pad, 'the pad stays');
+        assert.equal(await page.locator('#set-copy').textContent(), 'リンクをコピー');
+        if (fingerSized) {
+          for (const name of ['copy', 'sheet']) {
+            assert.ok(after[name].height >= 44, `${name}: ${after[name].height} CSS px high`);
+          }
+        }
+      });
+    });
+  }
+
   test('refuses a bad set number with a message, and does not start the drill', async () => {
     const kBad = [
       {value: 'abc', says: 'セット番号「abc」は使えません'},

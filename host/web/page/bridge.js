@@ -144,6 +144,7 @@ export function makeBridge(parts) {
       stop();
       boot.ended();
       if (exitCode === 0) {
+        mirror.ended();
         document.getElementById('again').focus();
         return;
       }

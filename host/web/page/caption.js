@@ -1,7 +1,7 @@
 // The screen's words, large, where the screen is too small to read them: on a phone the screen's
 // 16-pixel rows of text come out 8 CSS px tall, so the page also shows, under the screen, the
 // lines of the current prompt (the menu, the count's prompt and what is typed, the hint, the
-// answer banner with the pair, the end prompt) at 18 CSS px. They are the mirror's lines
+// answer banner with the pair, the end prompt) at 16 CSS px. They are the mirror's lines
 // (mirror.js) that came with the prompt: those that were not on the screen before the prompt's
 // first wait. Screen readers have the mirror itself, so the caption is hidden from them.
 
@@ -13,8 +13,9 @@ export function makeCaption() {
   let previous = [];
   // The lines on the screen before the current prompt began.
   let before = new Set();
-  // The tallest the caption has been, in CSS px: it keeps that room, so that the screen above it
-  // does not move from one wait to the next.
+  // The tallest the caption has been, in CSS px: it keeps that room (at least the menu's, from
+  // the first paint: page.css), so that the screen above it does not move from one wait to the
+  // next.
   let tallestPx = 0;
 
   function render() {
@@ -24,7 +25,6 @@ export function makeCaption() {
       p.textContent = line;
       return p;
     }));
-    caption.hidden = lines.length === 0 && tallestPx === 0;
     const heightPx = caption.scrollHeight;
     if (heightPx > tallestPx) {
       tallestPx = heightPx;

@@ -4,7 +4,9 @@
 
 // Copies `text`; `button` says "コピーしました" for a while, then its label again.
 export async function copyText(text, button, field) {
-  const label = button.textContent;
+  // The label as it was before the first copy: a second copy within the while keeps it.
+  button.dataset.label ??= button.textContent;
+  const label = button.dataset.label;
   try {
     await navigator.clipboard.writeText(text);
     field.hidden = true;

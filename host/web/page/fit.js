@@ -89,17 +89,22 @@ export function makeFit() {
 
   function fit() {
     const z = zoom();
-    const space = room(z);
+    let space = room(z);
     // Whether the text is too small is judged on the room the screen would have without the
     // caption, so that showing the caption cannot take back the reason for it, and as large as
     // the browser's zoom shows it. A phone held sideways keeps the whole height for the screen,
     // whose rows are 11 or 12 CSS px there: it has no caption.
-    const captionPx = document.body.classList.contains('small-text') && !caption.hidden ?
+    const captionPx = document.body.classList.contains('small-text') ?
         caption.offsetHeight + kCaptionMarginPx : 0;
     const roomScale =
         Math.min(space.widthPx / kScreenWidthPx, (space.heightPx + captionPx) / kScreenHeightPx);
-    document.body.classList.toggle(
-        'small-text', !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx);
+    const small = !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx;
+    if (small !== document.body.classList.contains('small-text')) {
+      // The caption comes or goes: the screen is sized at once for the room it leaves, before
+      // the first paint at the start.
+      document.body.classList.toggle('small-text', small);
+      space = room(z);
+    }
     let scale = Math.max(0.01, Math.min(space.widthPx / kScreenWidthPx, space.heightPx / kScreenHeightPx));
     const ratio = window.devicePixelRatio || 1;
     const deviceScale = scale * ratio;

@@ -24,5 +24,12 @@ export function makeMirror() {
       }
       while (rows.length > lines.length) rows[rows.length - 1].remove();
     },
+
+    // The drill has ended: the region says so, in place of the end prompt that it held.
+    ended() {
+      const row = document.createElement('p');
+      row.textContent = '終了しました。';
+      region.replaceChildren(row);
+    },
   };
 }

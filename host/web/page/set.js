@@ -77,8 +77,8 @@ export function makeSharedSet() {
     copyButton.id = 'set-copy';
     // Reached by pointer only, as the pad's buttons: the keys go to the drill.
     copyButton.tabIndex = -1;
-    copyButton.textContent = '住所をコピー';
-    copyButton.title = 'このセットの住所をコピーします。同じ住所を開くと同じ問題が出ます。';
+    copyButton.textContent = 'リンクをコピー';
+    copyButton.title = 'このセットのリンクをコピーします。同じリンクを開くと同じ問題が出ます。';
     copyButton.addEventListener('click', copyAddress);
     sheetLink = document.createElement('a');
     sheetLink.id = 'set-sheet';
@@ -89,17 +89,20 @@ export function makeSharedSet() {
     copied.id = 'set-address';
     copied.readOnly = true;
     copied.hidden = true;
-    copied.setAttribute('aria-label', 'このセットの住所');
+    copied.setAttribute('aria-label', 'このセットのリンク');
     bar.append(label, copyButton, sheetLink, copied);
-    document.body.append(bar);
+    // First on the page, as it is seen first (top left): a screen reader reads it before the screen.
+    document.body.prepend(bar);
     show();
   }
 
   function show() {
     const known = current !== null;
     label.textContent = known ? `セット ${current}` : '';
-    label.title = asked.set !== undefined ? '住所で決めたセット' : '時計で決まったセット';
-    copyButton.hidden = !known;
+    label.title = asked.set !== undefined ? 'リンクで決めたセット' : '時計で決まったセット';
+    // (Kept in the layout while there is nothing to copy, so that the bar has its size from the
+    // first paint and nothing moves when the set is known.)
+    copyButton.classList.toggle('unknown', !known);
     sheetLink.href = known ? `sheet.html?set=${current}` : 'sheet.html';
   }
 

@@ -1,5 +1,6 @@
 // The page's own controls beside the drill: the sound switch, remembered on the device where the
-// browser lets the page store it, and the English legend behind "?", closed at first. Their keys
+// browser lets the page store it, and the legend behind "?" (Japanese, then English), closed at
+// first. Their keys
 // stay theirs (data-own-keys): Space on the switch does not go to the drill.
 
 // Runs the switch and the legend; the result says whether the beep is off.
