@@ -112,6 +112,19 @@ describe('answer mode', () => {
       assert.match(missed[0], new RegExp(`^2．たして .+、かけて .+：${p2[0]} と ${p2[1]}（答え ${p2[0]} と ${negated(p2[1])}）$`));
       assert.match(missed[1], /^3．たして .+（わからない）$/);
       assert.equal(await text(page, '#answers-progress'), '');
+      // The missed exercises' worksheet: the two missed, their answers on a page of their own.
+      await page.evaluate(() => {
+        window.print = () => {
+          window.printed = true;
+        };
+      });
+      await page.locator('#answers-print').click();
+      assert.equal(await page.evaluate(() => window.printed), true);
+      const sheet = await page.locator('#missed-sheet li').allInnerTexts();
+      const [q2, q3] = missed.map((m) => m.match(/たして (.+)、かけて (.+)：/).slice(1));
+      assert.deepEqual(sheet, [`たして ${q2[0]}、かけて ${q2[1]} となる２数`,
+                               `たして ${q3[0]}、かけて ${q3[1]} となる２数`,
+                               `${p2[0]} と ${p2[1]}`, `${p3[0]} と ${p3[1]}`]);
       await page.locator('#answers-copy').click();
       const line = await page.evaluate(() => navigator.clipboard.readText());
       assert.match(line, new RegExp(`^因数分解の練習 3．小数 セット ${kClockS} 3問 ○1 ×2 2024-04-01 12:00 \\d+秒$`));

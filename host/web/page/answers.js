@@ -52,11 +52,19 @@ export function makeAnswers({pad, input, records, recordView}) {
   const score = element('p', {id: 'answers-progress'});
   const missed = element('ul', {id: 'answers-missed'});
   const copy = element('button', {type: 'button', id: 'answers-copy', textContent: '結果をコピー'});
+  const print = element('button', {type: 'button', id: 'answers-print',
+                                   textContent: '間違えた問題をプリント'});
   const copied = element('input', {id: 'answers-line', readOnly: true, hidden: true});
   copied.setAttribute('aria-label', '結果');
   const summaryText = element('p', {id: 'answers-score'});
   const summary = element('div', {id: 'answers-summary', hidden: true},
-                          [summaryText, missed, copy, copied]);
+                          [summaryText, missed, copy, print, copied]);
+  // The worksheet of the round's missed exercises, which only a print shows: numbered with room
+  // to write, and their answers on a page of their own, as the worksheet page has them.
+  const sheet = element('section', {id: 'missed-sheet'});
+  sheet.setAttribute('aria-hidden', 'true');
+  document.body.append(sheet);
+  let lastRound = null;
   const status = element('div', {id: 'answers-status', className: 'visually-hidden'});
   status.setAttribute('role', 'status');
   const panel = document.getElementById('answers');
@@ -160,6 +168,8 @@ export function makeAnswers({pad, input, records, recordView}) {
           m.answer[0] === '' && m.answer[1] === '' ? 'わからない' : `答え ${pair(m.answer)}`}）`,
     })));
     copy.dataset.line = round.line;
+    lastRound = round;
+    print.hidden = round.missed.length === 0;
     copied.hidden = true;
     summary.hidden = false;
     entry.hidden = true;
@@ -168,6 +178,20 @@ export function makeAnswers({pad, input, records, recordView}) {
   }
 
   copy.addEventListener('click', () => copyText(copy.dataset.line || '', copy, copied));
+
+  print.addEventListener('click', () => {
+    if (!lastRound) return;
+    const title = `因数分解の練習 ${lastRound.level_name} まちがえた問題 ${lastRound.started.slice(0, 16)}`;
+    const list = (items) => element('ol', {}, items);
+    sheet.replaceChildren(
+        element('h1', {textContent: title}),
+        list(lastRound.missed.map((m) => element(
+            'li', {}, [`たして ${m.sum}、かけて ${m.product} となる２数`,
+                       element('span', {className: 'write'})]))),
+        element('h1', {className: 'answers', textContent: `解答 ${title}`}),
+        list(lastRound.missed.map((m) => element('li', {textContent: pair(m.pair)}))));
+    window.print();
+  });
 
   return {
     // True while answer mode is on.
