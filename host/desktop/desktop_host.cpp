@@ -76,8 +76,8 @@ void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
       break;
     default:
       keys_.add(event);
-      // The window system resized the window without SDL's word (a full screen SDL asked for
-      // and nobody made, or undid).
+      // The window system's own word: a new scale of the monitor (Windows), or a size it gave
+      // the window without SDL's knowing (a full screen SDL asked for and nobody made).
       if (event.type == SDL_SYSWMEVENT) {
         window_->handle_system_event(event.syswm.msg);
         if (window_->take_size_change()) must_show_all_ = true;

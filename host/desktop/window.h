@@ -1,7 +1,9 @@
 // The program's window: SDL's video started with the settings this program needs, one window at
-// the largest whole scale that fits the usable screen (smaller than the picture where even 1x
-// does not), kept on the screen when its size changes, and the picture drawn straight into the
-// window's pixels: crisp blocks at whole scales, even strokes at fractional ones.
+// the largest whole scale that fits the usable screen (at least the monitor's scale on Windows;
+// smaller than the picture where even 1x does not), kept on the screen when its size or scale
+// changes, full screen with or without a window manager, and the picture drawn straight into the
+// window's pixels for the size the window really has: crisp blocks at whole scales, even strokes
+// at fractional ones.
 #pragma once
 
 #include <SDL.h>

@@ -4,10 +4,10 @@
 # the two at the picture's place in a window of any size, keys, and the program's end.
 #   source tests/desktop/window_helpers.sh
 # The sourcing script sets `scenario` and `evidence` (where a failure leaves its screenshots) and
-# defines run_replay (the replay tool run with the arguments given, `png_dir` and the folder it
-# writes into) and start_drill (setting `drill_pid` and `wid`); it may define before_cleanup and
-# after_fail. The helpers keep their files in `work`, and every process they start in `children`,
-# ended when the script exits.
+# defines run_replay (the replay tool, run with the arguments given) and start_drill (which sets
+# `drill_pid` and `wid`); it may define before_cleanup, run as the script exits. The helpers keep
+# their files in `work`, and every process started goes into `children`, ended as the script
+# exits.
 
 work=$(mktemp -d)
 children=()
