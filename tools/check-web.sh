@@ -26,7 +26,7 @@ FACTOR_DRILL_REPLAY="$root/build/release/host/headless/factor-drill-replay" \
 FACTOR_DRILL_SITE="$root/build/web/site" \
 FACTOR_DRILL_FAULT_SITE="$root/build/web-fault/site" \
   node --test run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs \
-    caption.test.mjs
+    caption.test.mjs view.test.mjs
 
 # The class's shared set, the self-check tally, the worksheet page with its print (pdfinfo,
 # pdftotext and pdftoppm of poppler-utils read the PDF) and answer mode.

@@ -38,6 +38,10 @@ export function makeFit() {
   // (Made at its first use, after the program's first frame.)
   let sharpContext = null;
   let fractional = false;
+  // Whether the page is zoomed in (body.zoomed), and whether the screen's text is too small to
+  // read, so that the caption shows (body.small-text): kept here, shown by the classes.
+  let zoomed = false;
+  let small = false;
   let repaintPending = false;
   // Until the program puts its first frame, the canvas is as black as the page behind the copy:
   // there is nothing to copy (copying it cost a fresh page 5 ms, the 2D canvases' first use).
@@ -73,6 +77,7 @@ export function makeFit() {
   function room(z) {
     const marginPx = 16;
     if (z === 1 || besideQuery.matches) {
+      zoomed = false;
       document.body.classList.remove('zoomed');
       frame.style.removeProperty('height');
       return {widthPx: frame.clientWidth, heightPx: frame.clientHeight};
@@ -83,6 +88,7 @@ export function makeFit() {
     const otherHeightPx = frame.offsetTop - marginPx / 2 + pad.offsetHeight + marginPx;
     const widthPx = viewWidthPx - marginPx;
     const heightPx = Math.max(viewHeightPx - otherHeightPx / z, viewHeightPx - otherHeightPx);
+    zoomed = true;
     document.body.classList.add('zoomed');
     return {widthPx, heightPx};
   }
@@ -94,14 +100,15 @@ export function makeFit() {
     // caption, so that showing the caption cannot take back the reason for it, and as large as
     // the browser's zoom shows it. A phone held sideways keeps the whole height for the screen,
     // whose rows are 11 or 12 CSS px there: it has no caption.
-    const captionPx = document.body.classList.contains('small-text') ?
+    const captionPx = small ?
         caption.offsetHeight + kCaptionMarginPx : 0;
     const roomScale =
         Math.min(space.widthPx / kScreenWidthPx, (space.heightPx + captionPx) / kScreenHeightPx);
-    const small = !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx;
-    if (small !== document.body.classList.contains('small-text')) {
+    const tooSmall = !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx;
+    if (tooSmall !== small) {
       // The caption comes or goes: the screen is sized at once for the room it leaves, before
       // the first paint at the start.
+      small = tooSmall;
       document.body.classList.toggle('small-text', small);
       space = room(z);
     }
@@ -115,7 +122,7 @@ export function makeFit() {
     const heightPx = kScreenHeightPx * scale;
     canvas.style.width = `${widthPx}px`;
     canvas.style.height = `${heightPx}px`;
-    if (document.body.classList.contains('zoomed')) frame.style.height = `${heightPx}px`;
+    if (zoomed) frame.style.height = `${heightPx}px`;
     document.body.classList.toggle('fractional', fractional);
     if (fractional) {
       const factor = Math.max(1, Math.ceil(deviceScale));

@@ -33,7 +33,8 @@ const kControlKeys = new Set(['Enter', ' ', 'Tab', 'Escape']);
 
 // Listens to the page for the drill. `page` gives what the listeners need to know of the page's
 // state: waiting() (the wait in progress, "key", "line" or null), ended(), gesture() (a key or
-// a tap, which lets the audio start) and arrived() (a key is queued, for the key-to-frame time).
+// a tap, which lets the audio start), arrived() (a key is queued, for the key-to-frame time),
+// keyed() (a key of the keyboard went to the drill) and pointed(event) (a pointer was pressed).
 export function makeInput(page) {
   const canvas = document.getElementById('screen');
   const pad = document.getElementById('pad');
@@ -107,7 +108,10 @@ export function makeInput(page) {
     // A held key does not race through the exercises.
     if (event.repeat) return;
     push(kKey, text);
+    page.keyed();
   });
+  // Every press of a pointer anywhere on the page, before the parts of the page hear it.
+  window.addEventListener('pointerdown', (event) => page.pointed(event), true);
   // WebKit on an iPad lets sound start at the end of a touch or at a click, not at its start.
   for (const type of ['pointerup', 'touchend', 'click']) window.addEventListener(type, page.gesture);
   // A click on the screen is Enter at once. A touch is Enter when its finger lifts, and only when

@@ -18,15 +18,19 @@ import {makeScreen} from './screen.js';
 import {makeSharedSet} from './set.js';
 import {makeTally} from './tally.js';
 import {makeTools} from './tools.js';
+import {makeView} from './view.js';
 
 let bridge = null;
-const fit = makeFit();
 const loading = makeLoading();
 const tools = makeTools();
+const view = makeView();
 const sharedSet = makeSharedSet();
 const pad = makePad();
 // (Before the input: the tally's listeners hear a press before the pad gives its key.)
 const tally = makeTally(pad);
+// Once every part that adds to the page's layout is there, so that the screen's first size is
+// its size: a later change waits for an animation frame, which a hidden window may never get.
+const fit = makeFit();
 const boot = makeBoot(loading, () => bridge.stop());
 const audio = makeAudio(tools.muted);
 const screen = makeScreen(fit);
@@ -35,6 +39,8 @@ const input = makeInput({
   ended: () => bridge.ended(),
   gesture: () => audio.unlock(),
   arrived: () => screen.keyArrived(),
+  keyed: () => view.keyed(),
+  pointed: (event) => view.pointed(event),
 });
 const mirror = makeMirror();
 const caption = makeCaption();
@@ -42,6 +48,7 @@ const records = makeRecords();
 const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
 bridge = makeBridge({
   answers, audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools,
+  view,
 });
 window.Page = bridge;
 boot.start(sharedSet.refused());

@@ -1,7 +1,7 @@
 // The page's own controls beside the drill: the sound switch, remembered on the device where the
 // browser lets the page store it, and the legend behind "?" (Japanese, then English), closed at
-// first. Their keys
-// stay theirs (data-own-keys): Space on the switch does not go to the drill.
+// first. Their keys stay theirs (data-own-keys): Space on the switch does not go to the drill.
+import {remember, remembered} from './storage.js';
 
 // Runs the switch and the legend; the result says whether the beep is off.
 export function makeTools() {
@@ -11,24 +11,7 @@ export function makeTools() {
   const legend = document.getElementById('legend');
   const closeButton = document.getElementById('legend-close');
 
-  // Storage may be missing or refuse (private modes, blocked cookies, a sandboxed frame): the
-  // switch then lasts as long as the page.
-  function stored() {
-    try {
-      return window.localStorage.getItem(kMutedKey) === '1';
-    } catch (e) {
-      return false;
-    }
-  }
-  function store(value) {
-    try {
-      window.localStorage.setItem(kMutedKey, value ? '1' : '0');
-    } catch (e) {
-      // Kept for this page only.
-    }
-  }
-
-  let muted = stored();
+  let muted = remembered(kMutedKey);
   function showMuted() {
     // The name stays "音を消す" (mute); aria-pressed says whether it is on.
     muteButton.setAttribute('aria-pressed', String(muted));
@@ -36,7 +19,7 @@ export function makeTools() {
   }
   muteButton.addEventListener('click', (event) => {
     muted = !muted;
-    store(muted);
+    remember(kMutedKey, muted);
     showMuted();
     // Clicked or tapped, the switch gives the keyboard back to the drill, so that the Enter that
     // goes on next does not press the switch again; reached by keyboard, it keeps the focus.
