@@ -340,6 +340,41 @@ const kChecks = [
       await assertNoErrors(tab);
     }),
   },
+  {
+    name: 'marks answers typed and tapped in answer mode, sums up the round and keeps it',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const keys = ['1', '2', '{Enter}', '{Enter}', 'x', '{Enter}', 'x'];
+      const waits = replayWaits(keys);
+      const pairs = [4, 6].map((i) => waits[i].reading.find((l) => / と /.test(l) &&
+                                                            !l.startsWith('たして')).split(' と '));
+      const text = (selector) =>
+          tab.evaluate(`document.querySelector(${JSON.stringify(selector)}).textContent`);
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      for (const key of ['1', '2', 'Enter']) await tab.press(key);
+      await waitForTabScreen(tab, waits[3].pixels, 'the first exercise');
+      // Typed: the two numbers with "," between, then Enter.
+      for (const c of `${pairs[0][0]},${pairs[0][1]}`) await tab.press(c);
+      await tab.press('Enter');
+      await waitForTabScreen(tab, waits[4].pixels, 'the first answer');
+      assert.equal(await text('#answers-mark'), `○ 正解　${pairs[0][0]} と ${pairs[0][1]}`);
+      await tab.press('x');
+      await waitForTabScreen(tab, waits[5].pixels, 'the second exercise');
+      // Tapped: わからない.
+      await tab.tap(await buttonSelector(tab, 'わからない'));
+      await waitForTabScreen(tab, waits[6].pixels, 'the second answer');
+      assert.equal(await text('#answers-mark'),
+                   `× わからない　正しい答え ${pairs[1][0]} と ${pairs[1][1]}`);
+      assert.equal(await text('#answers-progress'), '2／2　○1 ×1');
+      await tab.press('x');
+      await tab.waitFor('!document.getElementById("answers-summary").hidden', {label: 'the summary'});
+      assert.match(await text('#answers-score'), /^○1 ×1　2問　\d+秒$/);
+      await tab.click('#record-button');
+      await tab.waitFor('document.getElementById("record").open', {label: 'the きろく view'});
+      assert.equal(await tab.evaluate('document.querySelectorAll("#record-table tbody tr").length'),
+                   1);
+      await assertNoErrors(tab);
+    }, {query: '?answers=1'}),
+  },
   ...kTurns.map(({name, upright}) => ({
     name: `fits the screen and its buttons into ${name} upright and turned`,
     run: (engine) => withTab(engine, siteDir, upright, async (tab) => {
