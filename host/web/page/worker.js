@@ -28,6 +28,16 @@ export function makeWorker(sandboxed) {
       navigator.serviceWorker.register('sw.js').catch((error) => {
         console.warn(`factor-drill: no service worker: ${error}`);
       });
+      // A worker that activated while this page was being loaded again may have claimed the
+      // pages open before it and missed this one: it is asked to take it too, so that the page
+      // is kept offline from now on.
+      navigator.serviceWorker.ready
+          .then((registration) => {
+            if (!navigator.serviceWorker.controller && registration.active) {
+              registration.active.postMessage('claim');
+            }
+          })
+          .catch(() => {});
     });
   }
 
