@@ -408,6 +408,34 @@ const kChecks = [
     }),
   },
   {
+    name: 'keeps the worksheet page for offline use once it has been opened, not before',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab, server) => {
+      const [menu] = replayWaits([]);
+      const sheet = `${server.url}sheet.html?level=2&count=5&set=7`;
+      // How many of the worksheet's five files the cache holds.
+      const kept = `(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        const names = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
+                       'factor-drill-sheet.wasm'];
+        const hits =
+            await Promise.all(names.map((name) => cache.match(new URL(name, location.href).href)));
+        return hits.filter((hit) => hit !== undefined).length;
+      })()`;
+      await waitForTabScreen(tab, menu.pixels, 'menu online');
+      await tab.evaluate('navigator.serviceWorker.ready.then(() => true)');
+      assert.equal(await tab.evaluate(kept), 0, 'the worksheet kept at the first visit');
+      await assertNoErrors(tab);
+      await tab.goto(sheet);
+      await tab.waitFor('!document.getElementById("sheet").hidden', {label: 'the sheet online'});
+      await tab.waitFor(`${kept}.then((count) => count === 5)`,
+                        {label: 'the worksheet\'s files kept', timeoutMs: 10000});
+      await server.stop();
+      await tab.goto(sheet);
+      await tab.waitFor('!document.getElementById("sheet").hidden', {label: 'the sheet offline'});
+      assert.equal(await tab.evaluate('document.querySelectorAll("#questions li").length'), 5);
+    }),
+  },
+  {
     name: 'shows a fault in a dialog with the fault text, the title and OK',
     run: (engine) => withTab(engine, faultSiteDir, undefined, async (tab) => {
       await tab.waitFor('document.getElementById("fault").open', {label: 'the fault dialog'});
