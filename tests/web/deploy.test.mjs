@@ -380,7 +380,7 @@ describe('the worksheet page offline', () => {
         await server.stop();
         await page.goto(`${server.url}sheet.html?level=2&count=5&set=7`);
         await page.locator('#sheet').waitFor();
-        assert.equal(await page.locator('#questions li').count(), 5);
+        assert.equal(await page.locator('#sheet .problems li').count(), 5);
         assert.deepEqual(site.errors, []);
       });
     });

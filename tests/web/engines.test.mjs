@@ -432,7 +432,7 @@ const kChecks = [
       await server.stop();
       await tab.goto(sheet);
       await tab.waitFor('!document.getElementById("sheet").hidden', {label: 'the sheet offline'});
-      assert.equal(await tab.evaluate('document.querySelectorAll("#questions li").length'), 5);
+      assert.equal(await tab.evaluate('document.querySelectorAll("#sheet .problems li").length'), 5);
     }),
   },
   {
