@@ -320,7 +320,7 @@ const kChecks = [
       // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad (made as an
       // event: drivers press the numeric keypad as with Num Lock off).
       const steps = [
-        {key: '1', give: () => tapButton('1')},
+        {key: '1', give: () => tapButton('1 基礎')},
         {key: '3', give: () => tapButton('3')},
         {key: '.', give: () => tapButton('.')},
         {key: '{BS}', give: () => tapButton('←')},

@@ -73,7 +73,7 @@ async function checkBothRows(page, label) {
   await waitForWait(page, 'key');
   await page.waitForTimeout(100);
   assertInside(await layout(page), `${label}, menu`);
-  await page.getByRole('button', {name: '1', exact: true}).tap();
+  await page.getByRole('button', {name: '1 基礎', exact: true}).tap();
   await waitForWait(page, 'line');
   await page.waitForTimeout(100);
   assertInside(await layout(page), `${label}, count`);
@@ -207,7 +207,7 @@ describe('the layout', () => {
         assert.ok(atZoom.width >= atFull.width - 1 && atZoom.height >= atFull.height - 1,
                   `${JSON.stringify(atZoom)} zoomed against ${JSON.stringify(atFull)}`);
         // The buttons can be reached, scrolled to where the page scrolls, and the drill takes them.
-        const menuKey = page.getByRole('button', {name: '1', exact: true});
+        const menuKey = page.getByRole('button', {name: '1 基礎', exact: true});
         await menuKey.scrollIntoViewIfNeeded();
         await menuKey.click();
         await waitForWait(page, 'line');
@@ -277,7 +277,7 @@ describe('the layout', () => {
   test('reaches the end prompt and the end by touch alone on a phone', async () => {
     // Level 1, a count of 1, the answer, the end prompt, "1 終了".
     const taps = [
-      {key: '1', button: '1'}, {key: '1', button: '1'}, {key: '{Enter}', button: '決定'},
+      {key: '1', button: '1 基礎'}, {key: '1', button: '1'}, {key: '{Enter}', button: '決定'},
       {key: '{Enter}', button: '次へ'}, {key: '{Enter}', canvas: true}, {key: '1', button: '1 終了'},
     ];
     const waits = replayWaits(taps.map((tap) => tap.key));

@@ -21,10 +21,12 @@ after(async () => {
 
 // The buttons that a wait of the replay tool calls for: the keypad at the count, "次へ" where any
 // key goes on (with the self-check tally's ○ and × before it at the continue prompt), else each
-// offered key with its meaning.
+// offered key with its meaning; the menu's levels, which the drill offers bare, with their names.
+const kMenu = ['1 基礎', '2 応用', '3 小数', '4 混合'];
 function expectedButtons(wait, atContinuePrompt) {
   if (wait.mode === 'line') return kKeypad;
   if (wait.keys === 'any') return atContinuePrompt ? ['○', '×', '次へ'] : ['次へ'];
+  if (wait.prompt === 'menu') return kMenu;
   return wait.keys.map((choice) => (choice.meaning ? `${choice.key} ${choice.meaning}` : choice.key));
 }
 
@@ -55,11 +57,13 @@ describe('the pad and the keys', () => {
       }
     });
     // The prompts as a learner sees them.
-    assert.deepEqual(seen[0], ['1', '2', '3', '4']);
+    assert.deepEqual(seen[0], kMenu);
+    // The replay tool's keys stay bare: the names are the page's.
+    assert.deepEqual(waits[0].keys.map((choice) => choice.key + choice.meaning), ['1', '2', '3', '4']);
     assert.deepEqual(seen[3], ['次へ']);
     assert.deepEqual(seen[4], ['○', '×', '次へ']);
     assert.deepEqual(seen[5], ['1 終了', '9 メニュー']);
-    assert.deepEqual(seen[6], ['1', '2', '3', '4']);
+    assert.deepEqual(seen[6], kMenu);
   });
 
   test('the end prompt\'s "9 メニュー" button goes back to the menu', async () => {
@@ -178,7 +182,7 @@ describe('the page\'s own controls', () => {
       await page.keyboard.press('Escape');
       assert.equal(await legend.isVisible(), false);
       assert.ok(await button.evaluate((b) => b === document.activeElement));
-      assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4']);
+      assert.deepEqual(await visibleButtons(page), kMenu);
     });
   });
 });

@@ -92,6 +92,7 @@ export function makeBridge(parts) {
       prompt = name;
       tally.showPrompt(name);
       pad.show(wait, prompt);
+      mirror.newPrompt(name);
       caption.newPrompt();
     },
 
