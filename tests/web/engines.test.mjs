@@ -291,6 +291,26 @@ const kChecks = [
     }),
   },
   {
+    name: 'names the menu\'s buttons by their levels, and says the count with its label',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const waits = replayWaits(['1', '2']);
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      if (tab.buttonsNamed) {
+        for (const name of ['1 基礎', '2 応用', '3 小数', '4 混合']) {
+          assert.equal(await tab.buttonsNamed(name), 1, `${engine.name}: button ${name}`);
+        }
+        assert.equal(await tab.buttonsNamed('1'), 0, `${engine.name}: a button named "1"`);
+      }
+      await tab.press('1');
+      await tab.press('2');
+      await waitForTabScreen(tab, waits[2].pixels, 'count typed');
+      await tab.waitFor(`JSON.stringify([...document.querySelectorAll('#reading > p')].map(
+          (p) => p.textContent)) === ${JSON.stringify(JSON.stringify([waits[2].reading[0], '練習する回数 2']))}`,
+          {label: 'the count with its label'});
+      await assertNoErrors(tab);
+    }),
+  },
+  {
     name: 'goes through the same run with taps on the screen and its buttons only',
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       await tab.evaluate(`(() => {
