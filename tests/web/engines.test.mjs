@@ -205,6 +205,8 @@ async function assertFits(tab, viewport) {
       canvas: box(document.getElementById('screen')),
       rows: [...document.querySelectorAll('#pad > .row')].map(box),
       pad: box(document.getElementById('pad')),
+      caption: document.body.classList.contains('small-text') ?
+          box(document.getElementById('caption')) : null,
       buttons: buttons.map(box),
       scrolls: document.documentElement.scrollHeight > window.innerHeight ||
           document.documentElement.scrollWidth > window.innerWidth,
@@ -219,8 +221,13 @@ async function assertFits(tab, viewport) {
   assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, `${where}: fits across`);
   assert.ok(canvas.top >= 0, `${where}: fits from the top`);
   const sideways = viewport.width > viewport.height && viewport.height <= 560;
-  // The room across: the viewport's width, or on a phone held sideways what the pad leaves.
-  const roomRightPx = sideways ? layout.pad.left : viewport.width;
+  // The room across: the viewport's width, or on a phone held sideways what the pad leaves, and
+  // the screen's words beside it where its text is too small to read.
+  const roomRightPx = sideways ? (layout.caption || layout.pad).left : viewport.width;
+  if (sideways && layout.caption) {
+    assert.ok(layout.caption.left >= canvas.right && layout.caption.right <= layout.pad.left,
+              `${where}: the words beside the screen ${JSON.stringify(layout.caption)}`);
+  }
   assert.ok(Math.abs(canvas.left - (roomRightPx - canvas.right)) <= 1, `${where}: centred`);
   // As large as the width allows, or the height above (or beside) the buttons.
   const roomWidthPx = sideways ? roomRightPx - 16 : viewport.width;

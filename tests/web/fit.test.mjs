@@ -46,6 +46,8 @@ function layout(page) {
                                                                           ...box(b),
                                                                         })),
       sideways: matchMedia('(orientation: landscape) and (max-height: 560px)').matches,
+      caption: document.body.classList.contains('small-text') ?
+          box(document.getElementById('caption')) : null,
     };
   });
 }
@@ -87,8 +89,20 @@ describe('the layout', () => {
           await checkBothRows(site.page, `${w} x ${h}`);
           const seen = await layout(site.page);
           assert.equal(seen.sideways, how === 'sideways');
-          // Sideways, the screen takes nearly the whole height.
-          if (how === 'sideways') assert.ok(seen.canvas.bottom - seen.canvas.top >= 0.9 * (h - 16));
+          // Sideways, the screen takes nearly the whole height, or, where its text is too small
+          // to read there and its words stand beside it, nearly the width that they leave it.
+          if (how === 'sideways') {
+            const {canvas, caption} = seen;
+            const tall = canvas.bottom - canvas.top >= 0.9 * (h - 16);
+            if (caption) {
+              const pad = Math.min(...seen.buttons.filter((b) => b.pad).map((b) => b.left));
+              assert.ok(caption.left >= canvas.right && caption.right <= pad, JSON.stringify(seen));
+              assert.ok(tall || canvas.right - canvas.left >= 0.9 * (caption.left - 16),
+                        JSON.stringify(seen));
+            } else {
+              assert.ok(tall, JSON.stringify(canvas));
+            }
+          }
           assert.deepEqual(site.errors, []);
         });
       });
