@@ -185,4 +185,58 @@ describe('the page\'s own controls', () => {
       assert.deepEqual(await visibleButtons(page), kMenu);
     });
   });
+
+  test('Escape reaches the page\'s controls where the drill does nothing with it', async () => {
+    // The keys that reach the drill: Escape at the menu and at the count does not.
+    const keys = ['1', '2', '{Enter}', '{Esc}', '{Enter}'];
+    const waits = replayWaits(keys);
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const focused = () => page.evaluate(() => {
+        const element = document.activeElement;
+        return element === document.body ? null : element.id || element.textContent;
+      });
+      await waitForScreen(page, waits[0].pixels, 'menu');
+      // At the menu: the first control as they are seen (the set's link comes with the set, at
+      // the count), then Tab from one to the next.
+      await page.keyboard.press('Escape');
+      const reached = [];
+      for (let i = 0; i < 4; ++i) {
+        if (i > 0) await page.keyboard.press('Tab');
+        reached.push(await focused());
+      }
+      assert.deepEqual(reached, ['set-sheet', 'mute', 'fullscreen', 'legend-button']);
+      // Shift+Tab back to the sound switch, which Enter works; the menu still waits.
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focused(), 'mute');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.getByRole('button', {name: '音を消す'}).getAttribute('aria-pressed'),
+                   'true');
+      await waitForScreen(page, waits[0].pixels, 'still the menu');
+      // Escape there gives the keys back to the drill.
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(), null);
+      await page.keyboard.press('1');
+      await waitForScreen(page, waits[1].pixels, 'the count');
+      // At the count: Escape to the controls, and a digit typed there goes to the drill and
+      // takes the focus back.
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(), 'set-copy');
+      await page.keyboard.press('2');
+      assert.equal(await focused(), null);
+      await waitForScreen(page, waits[2].pixels, 'the count typed');
+      await page.keyboard.press('Enter');
+      await waitForScreen(page, waits[3].pixels, 'the exercise');
+      // Where any key goes on, Escape is the drill's: it shows the answer, the focus stays.
+      await page.keyboard.press('Escape');
+      await waitForScreen(page, waits[4].pixels, 'the answer');
+      assert.equal(await focused(), null);
+      // A click on the screen takes the focus back too.
+      await page.getByRole('button', {name: '音を消す'}).focus();
+      await page.locator('#screen').click();
+      assert.equal(await focused(), null);
+      await waitForScreen(page, waits[5].pixels, 'the next exercise');
+    });
+  });
 });
