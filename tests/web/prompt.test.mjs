@@ -66,6 +66,50 @@ describe('the pad and the keys', () => {
     assert.deepEqual(seen[6], kMenu);
   });
 
+  // Where the count being typed shows large in the keypad's row: beside the keys, above them on
+  // a phone held sideways, and not under a small screen, whose caption shows it with its prompt.
+  for (const {viewport, shown} of [
+    {viewport: {width: 1366, height: 768}, shown: true},
+    {viewport: {width: 640, height: 360}, shown: true},
+    {viewport: {width: 360, height: 640}, shown: false},
+  ]) {
+    test(`shows the count being typed in the keypad's row at ${viewport.width} x ${viewport.height}`, async () => {
+      const keys = ['1', '1', '2', '{BS}'];
+      const waits = replayWaits(keys);
+      await withSite(browser, siteDir, {viewport, hasTouch: true}, async (site) => {
+        const {page} = site;
+        const typed = () => page.evaluate(() => {
+          const element = document.querySelector('#pad .typed');
+          const box = element.getBoundingClientRect();
+          const pad = document.getElementById('pad').getBoundingClientRect();
+          const row = element.closest('.row');
+          return {
+            text: element.textContent,
+            shown: box.width > 0 && getComputedStyle(row).visibility === 'visible',
+            fontPx: parseFloat(getComputedStyle(element).fontSize),
+            inPad: box.top >= pad.top && box.bottom <= pad.bottom,
+            hidden: element.getAttribute('aria-hidden'),
+          };
+        });
+        const expected = ['', '1', '12', '1'];
+        await waitForScreen(page, waits[0].pixels, 'menu');
+        await page.keyboard.press(keys[0]);
+        for (let i = 0; i < keys.length; ++i) {
+          await waitForScreen(page, waits[i + 1].pixels, `wait ${i + 2}`);
+          if (i === 0) await page.waitForTimeout(100);
+          const seen = await typed();
+          assert.equal(seen.shown, shown, JSON.stringify(seen));
+          assert.equal(seen.text, expected[i], `wait ${i + 2}`);
+          assert.equal(seen.hidden, 'true');
+          if (shown) assert.ok(seen.fontPx >= 24 && seen.inPad, JSON.stringify(seen));
+          if (i + 1 < keys.length) {
+            await page.keyboard.press(keys[i + 1] === '{BS}' ? 'Backspace' : keys[i + 1]);
+          }
+        }
+      });
+    });
+  }
+
   test('the end prompt\'s "9 メニュー" button goes back to the menu', async () => {
     const keys = ['1', '1', '{Enter}', '{Enter}', '{Enter}', '9'];
     const waits = replayWaits(keys);

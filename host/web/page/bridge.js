@@ -100,6 +100,7 @@ export function makeBridge(parts) {
     readScreen(lines) {
       mirror.show(lines);
       caption.show(lines);
+      pad.showTyped(mirror.typed());
     },
     showPrompt(name) {
       prompt = name;
@@ -107,6 +108,7 @@ export function makeBridge(parts) {
       pad.show(wait, prompt);
       mirror.newPrompt(name);
       caption.newPrompt();
+      pad.showTyped(mirror.typed());
     },
 
     // The queue of keys and texts, which the program reads at its waits and now and then while

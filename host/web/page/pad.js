@@ -13,6 +13,7 @@ const kMeanings = {menu: {1: '基礎', 2: '応用', 3: '小数', 4: '混合'}};
 export function makePad() {
   const pad = document.getElementById('pad');
   const keyRow = pad.querySelector('.row[data-for="key"]');
+  const typedView = pad.querySelector('.row[data-for="line"] > .typed');
   // The rows by the wait or prompt they are for.
   const rows = new Map();
   for (const row of pad.querySelectorAll('.row[data-for]')) rows.set(row.dataset.for, row);
@@ -71,6 +72,12 @@ export function makePad() {
         shownPrompt = prompt;
         fill();
       }
+    },
+
+    // Shows `text`, the count being typed (null for none), large in the keypad's row.
+    showTyped(text) {
+      const shown = text === null ? '' : text;
+      if (typedView.textContent !== shown) typedView.textContent = shown;
     },
 
     // `offer` as web_host.cpp writes it: "*" for any key, else a line of key, tab, meaning for
