@@ -298,7 +298,7 @@ const kChecks = [
     }),
   },
   {
-    name: 'names the menu\'s buttons by their levels, and says the count with its label',
+    name: 'names the menu\'s levels, reaches the controls by Escape and labels the count',
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       const waits = replayWaits(['1', '2']);
       await waitForTabScreen(tab, waits[0].pixels, 'menu');
@@ -308,12 +308,19 @@ const kChecks = [
         }
         assert.equal(await tab.buttonsNamed('1'), 0, `${engine.name}: a button named "1"`);
       }
+      // Escape at the menu, where the drill does nothing with it, reaches the page's controls,
+      // and gives the keys back to the drill the second time.
+      const focused = 'document.activeElement === document.body ? null : document.activeElement.id';
+      await tab.press('Escape');
+      assert.equal(await tab.evaluate(focused), 'set-sheet', `${engine.name}: Escape`);
+      await tab.press('Escape');
+      assert.equal(await tab.evaluate(focused), null, `${engine.name}: Escape again`);
       await tab.press('1');
       await tab.press('2');
       await waitForTabScreen(tab, waits[2].pixels, 'count typed');
+      const lines = JSON.stringify([waits[2].reading[0], '練習する回数 2']);
       await tab.waitFor(`JSON.stringify([...document.querySelectorAll('#reading > p')].map(
-          (p) => p.textContent)) === ${JSON.stringify(JSON.stringify([waits[2].reading[0], '練習する回数 2']))}`,
-          {label: 'the count with its label'});
+          (p) => p.textContent)) === ${JSON.stringify(lines)}`, {label: 'the count with its label'});
       await assertNoErrors(tab);
     }),
   },
