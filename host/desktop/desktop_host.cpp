@@ -2,10 +2,13 @@
 #include "host/desktop/desktop_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 
+#include "host/answers/records_file.h"
+#include "host/desktop/strip.h"
 #include "host/desktop/text_input.h"
 #include "runtime/clock.h"
 #include "runtime/input.h"
@@ -32,7 +35,7 @@ int timeout_until(std::uint64_t now_ms, std::initializer_list<std::uint64_t> mom
 }  // namespace
 
 std::unique_ptr<DesktopHost> DesktopHost::start(const Options& options, std::string& error) {
-  std::unique_ptr<Window> window = Window::open(error);
+  std::unique_ptr<Window> window = Window::open(error, options.answers);
   if (!window) return nullptr;
   return std::unique_ptr<DesktopHost>(new DesktopHost(std::move(window), options));
 }
@@ -40,6 +43,8 @@ std::unique_ptr<DesktopHost> DesktopHost::start(const Options& options, std::str
 DesktopHost::DesktopHost(std::unique_ptr<Window> window, const Options& options)
     : window_(std::move(window)), options_(options), refresh_ms_(window_->refresh_interval_ms()) {
   if (options_.mute) sound_.mute();
+  session_.use_set(options_.set);
+  if (options_.answers) show_strip();
 }
 
 void DesktopHost::handle(const SDL_Event& event, rt::Input& input) {
@@ -129,7 +134,8 @@ bool DesktopHost::pump(rt::Wait wait, rt::Input& input, int wake_after_ms) {
       wake_after_ms >= 0 ? now_ms + static_cast<std::uint64_t>(wake_after_ms) : 0;
   take_events(input);
   for (;;) {
-    const Delivery delivery = keys_.deliver(mode, input);
+    const bool answering = options_.answers && mode == KeyMode::poll && session_.taking_answer();
+    const Delivery delivery = answering ? deliver_to_entry(input) : keys_.deliver(mode, input);
     for (int i = 0; i < delivery.fullscreen_toggles; ++i) window_->toggle_fullscreen();
     now_ms = SDL_GetTicks64();
     polled_ms_ = now_ms;
@@ -151,6 +157,73 @@ bool DesktopHost::pump(rt::Wait wait, rt::Input& input, int wake_after_ms) {
       // An endless wait that ends without an event is SDL failing; never spin on it.
       SDL_Delay(100);
     }
+  }
+}
+
+namespace {
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Delivery DesktopHost::deliver_to_entry(rt::Input& input) {
+  Delivery total;
+  bool edited = false;
+  while (!keys_.empty() && session_.taking_answer()) {
+    const std::size_t before = keys_.size();
+    rt::Input typed;
+    const Delivery one = keys_.deliver(KeyMode::poll, typed);
+    total.fullscreen_toggles += one.fullscreen_toggles;
+    while (const std::optional<rt::InputEvent> event = typed.pop()) {
+      const answers::Step step = event->kind == rt::InputEvent::Kind::text
+                                     ? session_.text(event->text)
+                                     : session_.key(event->text);
+      if (step == answers::Step::edited) edited = true;
+      if (step == answers::Step::submitted) {
+        input.push_key(std::string(answers::Session::kSubmitKey));
+        ++total.keys;
+        edited = true;
+        break;
+      }
+    }
+    if (keys_.size() == before) break;
+  }
+  if (edited) show_strip();
+  return total;
+}
+
+void DesktopHost::state_prompt(rt::Prompt prompt) {
+  if (!options_.answers) return;
+  session_.prompt_stated(prompt, steady_seconds());
+  if (session_.has_new_finished()) report_round();
+  show_strip();
+}
+
+void DesktopHost::state_exercise(const rt::ExerciseStatement& exercise) {
+  if (!options_.answers) return;
+  session_.exercise_stated(answers::exercise_of(exercise), answers::local_time_now(),
+                           steady_seconds());
+  show_strip();
+}
+
+void DesktopHost::show_strip() {
+  window_->present_strip(draw_strip(strip_lines(session_)));
+}
+
+void DesktopHost::report_round() {
+  session_.take_finished();
+  const answers::RoundRecord& round = *session_.finished();
+  const std::string line = answers::result_line(round) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  if (!options_.records) return;
+  std::string message;
+  answers::keep_round(*options_.records, round, message);
+  if (!message.empty()) {
+    std::fprintf(stderr, "factor-drill: %s\n", message.c_str());
+    std::fflush(stderr);
   }
 }
 

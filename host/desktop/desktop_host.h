@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/answers/session.h"
 #include "host/desktop/keyboard.h"
 #include "host/desktop/sound.h"
 #include "host/desktop/window.h"
@@ -21,6 +22,10 @@ class DesktopHost final : public rt::Host {
   struct Options {
     bool mute = false;       // no beeps
     std::optional<int> set;  // the seconds since midnight that seed every set of exercises
+    // Answer mode: the two numbers typed at the hint line and marked, the strip under the
+    // picture, each round's result line on standard output and the round kept in `records`.
+    bool answers = false;
+    std::optional<std::string> records;  // the records file; nothing keeps no rounds
   };
 
   // Opens the window; nullptr with `error` saying what failed.
@@ -32,6 +37,9 @@ class DesktopHost final : public rt::Host {
   // Takes the window's events; at a wait, sleeps until the learner does something or the
   // runtime's wake-up is due.
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
+  // In answer mode: the prompt and the exercise, for the entry, the marks and the strip.
+  void state_prompt(rt::Prompt prompt) override;
+  void state_exercise(const rt::ExerciseStatement& exercise) override;
   // Sounds the beep, or nothing without an audio device.
   void beep() override;
   // The local time of day.
@@ -45,6 +53,13 @@ class DesktopHost final : public rt::Host {
   // Takes every event SDL has: window events at once, keyboard events into the feed.
   void take_events(rt::Input& input);
   void handle(const SDL_Event& event, rt::Input& input);
+  // In answer mode at the hint line: hands the kept keystrokes to the entry, and the drill the
+  // key that ends its wait once the answer is submitted.
+  Delivery deliver_to_entry(rt::Input& input);
+  // Draws the strip for the session's state.
+  void show_strip();
+  // At the end of a round in answer mode: its result line on standard output, the round kept.
+  void report_round();
   // Shows what is waiting to be shown, if the display's refresh is due; else returns when it is.
   std::uint64_t show_when_due(std::uint64_t now_ms);
 
@@ -52,6 +67,7 @@ class DesktopHost final : public rt::Host {
   Options options_;
   Sound sound_;
   KeyFeed keys_;
+  answers::Session session_;
   rt::Frame frame_{};          // the runtime's latest frame
   rt::Rect unshown_{};         // the part of it that the window does not show yet
   bool must_show_all_ = true;  // nothing shown yet, or the window lost what it showed

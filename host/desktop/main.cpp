@@ -12,9 +12,13 @@
 #include <string_view>
 
 #include "drill/drill.h"
+#include "host/answers/record_page.h"
+#include "host/answers/records.h"
+#include "host/answers/records_file.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/options.h"
 #include "host/file_writer/file_writer.h"
+#include "host/printable.h"
 #include "host/sheet/sheet.h"
 #include "runtime/runtime.h"
 
@@ -32,15 +36,34 @@ bool write_out(std::string_view text) {
   return written;
 }
 
-// Writes the worksheet page to `path`, or to standard output for "-"; false, with the reason on
-// standard error, when it cannot.
-bool write_sheet(const std::string& path, const sheet::Request& request) {
-  const std::string page = sheet::html(request, sheet::exercises(request));
+// Writes a page to `path`, or to standard output for "-"; false, with the reason on standard
+// error, when it cannot.
+bool write_page(const std::string& path, const std::string& page) {
   if (path == "-") return write_out(page);
   std::string error;
   const bool written = file_writer::write_file(path, page, error);
   if (!written) std::fprintf(stderr, "factor-drill: %s\n", error.c_str());
   return written;
+}
+
+// Writes the worksheet page.
+bool write_sheet(const std::string& path, const sheet::Request& request) {
+  return write_page(path, sheet::html(request, sheet::exercises(request)));
+}
+
+// Writes the きろく page of the rounds kept on this device. A damaged records file is named on
+// standard error, and the rounds that read from it are shown.
+bool write_record(const std::string& path) {
+  const std::optional<std::string> records = answers::records_path();
+  answers::LoadedRecords loaded;
+  if (records) loaded = answers::load_records(*records);
+  if (loaded.problem) {
+    std::fprintf(stderr,
+                 "factor-drill: the records file %s is damaged (%s); the page shows the "
+                 "%zu rounds that read\n",
+                 host::printable(*records).c_str(), loaded.problem->c_str(), loaded.rounds.size());
+  }
+  return write_page(path, answers::record_page(loaded.rounds));
 }
 
 // Refuses a wrong command line: the message, then the usage; exit code 2.
@@ -60,9 +83,19 @@ int main(int argc, char* argv[]) {
   if (line.help) return write_out(desktop::kUsage) ? 0 : 1;
   if (line.version) return write_out("factor-drill " FACTOR_DRILL_VERSION "\n") ? 0 : 1;
   if (line.sheet) return write_sheet(*line.sheet, desktop::sheet_request(line)) ? 0 : 1;
+  if (line.record) return write_record(*line.record) ? 0 : 1;
   desktop::DesktopHost::Options options;
   options.mute = line.mute;
   options.set = line.set;
+  options.answers = line.answers;
+  if (line.answers) {
+    options.records = answers::records_path();
+    if (!options.records) {
+      std::fprintf(stderr,
+                   "factor-drill: no data folder (XDG_DATA_HOME, HOME or APPDATA): the "
+                   "rounds are not kept\n");
+    }
+  }
   // The user's character set, for the X input methods; numbers keep the C locale's point.
   std::setlocale(LC_CTYPE, "");
   std::string error;

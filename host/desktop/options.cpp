@@ -11,8 +11,9 @@
 namespace desktop {
 
 const char kUsage[] =
-    "usage: factor-drill [--mute] [--set N] [--help] [--version]\n"
+    "usage: factor-drill [--mute] [--set N] [--answers] [--help] [--version]\n"
     "       factor-drill --sheet FILE --level L --count N --set N [--form F] [--per-page P]\n"
+    "       factor-drill --record FILE\n"
     "Practice in factoring: find the two numbers from their sum and their product.\n"
     "  --mute     no beeps\n"
     "  --set N    the same exercises as everyone given N (0 to 86399), in place of the clock's\n"
@@ -23,6 +24,11 @@ const char kUsage[] =
     "  --form F   the sheet's exercises as expression (x^2 + 5x + 6, unless told) or\n"
     "             sum-product (the sum and the product, as the drill shows them)\n"
     "  --per-page P  10 or 20 exercises to a page (20 unless told)\n"
+    "  --answers  type the two numbers at the hint line (Space to the second, Enter to\n"
+    "             submit; Enter alone is \"I don't know\"): each is marked, the strip under the\n"
+    "             picture shows the round's progress, its end prints the round's result line,\n"
+    "             and the round is kept in the user's data folder\n"
+    "  --record F write the kept rounds as a page F (- for standard output), and exit\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "In the window: 1 to 4 choose a level at the menu; F11 or Alt+Enter switches between the\n"
@@ -105,6 +111,17 @@ constexpr Option kOptions[] = {
        if (line.per_page == 10 || line.per_page == 20) return std::nullopt;
        return "--per-page takes 10 or 20, not " + quoted(value, 20);
      }},
+    {"--answers", false,
+     [](CommandLine& line, const std::string&) -> Problem {
+       line.answers = true;
+       return std::nullopt;
+     }},
+    {"--record", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       if (value.empty()) return "--record needs a file, or - for standard output";
+       line.record = value;
+       return std::nullopt;
+     }},
     {"--help", false,
      [](CommandLine& line, const std::string&) -> Problem {
        line.help = true;
@@ -126,6 +143,7 @@ constexpr Option kOptions[] = {
 // for a sheet.
 Problem check_together(const CommandLine& line) {
   if (line.help || line.version) return std::nullopt;
+  if (line.record && line.sheet) return "--record and --sheet each write a page of their own";
   if (line.sheet) {
     if (!line.level || !line.count || !line.set) {
       return "--sheet needs --level, --count and --set";

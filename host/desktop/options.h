@@ -11,15 +11,17 @@ namespace desktop {
 
 // Everything the command line can say; what it does not say stays as here.
 struct CommandLine {
-  bool mute = false;                 // --mute: no beeps
-  std::optional<int> set;            // --set N: the seconds since midnight that seed the exercises
-  std::optional<std::string> sheet;  // --sheet F: write a worksheet to F ("-": standard output)
-  std::optional<int> level;          // --level L, for the sheet
-  std::optional<int> count;          // --count N, for the sheet
-  std::optional<sheet::Form> form;   // --form F, for the sheet: expression or sum-product
-  std::optional<int> per_page;       // --per-page P, for the sheet: 10 or 20
-  bool help = false;                 // --help or -h
-  bool version = false;              // --version
+  bool mute = false;                  // --mute: no beeps
+  std::optional<int> set;             // --set N: the seconds since midnight that seed the exercises
+  std::optional<std::string> sheet;   // --sheet F: write a worksheet to F ("-": standard output)
+  std::optional<int> level;           // --level L, for the sheet
+  std::optional<int> count;           // --count N, for the sheet
+  std::optional<sheet::Form> form;    // --form F, for the sheet: expression or sum-product
+  std::optional<int> per_page;        // --per-page P, for the sheet: 10 or 20
+  bool answers = false;               // --answers: answers typed, marked and kept
+  std::optional<std::string> record;  // --record F: write the kept rounds' page to F ("-": out)
+  bool help = false;                  // --help or -h
+  bool version = false;               // --version
 };
 
 // The usage text that --help prints and a refusal follows.

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "host/desktop/strip.h"
 #include "host/desktop/x11_errors.h"
 #include "host/desktop/x11_screen.h"
 #include "host/icon/icon.h"
@@ -88,9 +89,10 @@ std::string sdl_error() {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(std::string& error) {
+std::unique_ptr<Window> Window::open(std::string& error, bool with_strip) {
   set_hints();
   std::unique_ptr<Window> w(new Window());
+  w->with_strip_ = with_strip;
   // Installed before SDL's video starts, so that SDL keeps it as the handler it restores when it
   // shuts down: the stray wake-up's error can arrive while SDL closes its X connections.
   ignore_wakeup_to_closed_window();
@@ -138,7 +140,13 @@ std::unique_ptr<Window> Window::open(std::string& error) {
   // screen, centred on it.
   w->dpi_ = w->monitor_dpi();
   if (rt::Rect usable; w->usable_area(usable)) {
-    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, 0, 0, w->dpi_);
+    // With the strip, the picture's share of the height, and then the strip at its scale.
+    const rt::Rect size =
+        with_strip
+            ? window_size_with_strip(window_size_to_fit(
+                  usable.w_px, usable.h_px * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx), 0, 0,
+                  w->dpi_))
+            : window_size_to_fit(usable.w_px, usable.h_px, 0, 0, w->dpi_);
     SDL_SetWindowSize(w->window_, size.w_px, size.h_px);
     SDL_SetWindowPosition(w->window_, usable.x_px + (usable.w_px - size.w_px) / 2,
                           usable.y_px + (usable.h_px - size.h_px) / 2);
@@ -251,8 +259,12 @@ void Window::fit(bool resize_for_monitor) {
   rt::Rect wanted = now;
   if (resize_for_monitor) {
     // The size the window would open at on this monitor, about the same middle.
-    const rt::Rect size = window_size_to_fit(usable.w_px, usable.h_px, borders.left + borders.right,
-                                             borders.top + borders.bottom, dpi_);
+    // (With the strip: the picture's share of the height, and the strip at its scale.)
+    const int usable_h =
+        with_strip_ ? usable.h_px * rt::kHeightPx / (rt::kHeightPx + kStripHeightPx) : usable.h_px;
+    rt::Rect size = window_size_to_fit(usable.w_px, usable_h, borders.left + borders.right,
+                                       borders.top + borders.bottom, dpi_);
+    if (with_strip_) size = window_size_with_strip(size);
     wanted = rt::Rect{now.x_px + (now.w_px - size.w_px) / 2, now.y_px + (now.h_px - size.h_px) / 2,
                       size.w_px, size.h_px};
   }
@@ -324,13 +336,31 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
     if (written.w_px > 0 && written.h_px > 0)
       areas.push_back({written.x_px, written.y_px, written.w_px, written.h_px});
   };
+  // With the strip the picture is drawn in the rows that the layout leaves it, as an output of
+  // its own, and, when drawn whole, the rows around them are black and the strip is drawn anew.
+  const StripLayout layout =
+      with_strip_ ? layout_with_strip(out_w, out_h) : StripLayout{{0, 0, out_w, out_h}, {}, {}};
+  const auto draw_into = [&](std::uint32_t* pixels, int pitch_px, PixelFormat format) {
+    const int top = std::clamp(layout.area.y_px, 0, out_h);
+    const int rows = std::clamp(layout.area.h_px, 0, out_h - top);
+    for (const rt::Rect& part : parts) {
+      rt::Rect written = draw_picture(picture, rt::palette(), format, pixels + top * pitch_px,
+                                      pitch_px, out_w, rows, part, whole);
+      written.y_px += top;
+      add_area(written);
+    }
+    if (!with_strip_ || !whole) return;
+    for (int y = 0; y < out_h; ++y) {
+      if (y >= top && y < top + rows) continue;
+      std::fill_n(pixels + y * pitch_px, out_w, format.fixed_bits);
+    }
+    draw_strip_pixels(strip_.empty() ? nullptr : strip_.data(), rt::palette(), format, pixels,
+                      pitch_px, out_w, out_h, layout.strip);
+    add_area(rt::Rect{0, 0, out_w, out_h});
+  };
   if (PixelFormat format; pixel_format_of(*surface->format, format)) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    for (const rt::Rect& part : parts) {
-      add_area(draw_picture(picture, rt::palette(), format,
-                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, out_w,
-                            out_h, part, whole));
-    }
+    draw_into(static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, format);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     // A display with another depth: draw in 32 bits and let SDL convert.
@@ -340,11 +370,7 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
       if (staging_ == nullptr) return;
     }
-    for (const rt::Rect& part : parts) {
-      add_area(draw_picture(picture, rt::palette(), PixelFormat{},
-                            static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
-                            out_w, out_h, part, whole));
-    }
+    draw_into(static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4, PixelFormat{});
     for (SDL_Rect& area : areas) SDL_BlitSurface(staging_, &area, surface, &area);
   }
   // The window now shows the picture: wholly, or where it differed.
@@ -364,6 +390,35 @@ void Window::present(const std::uint8_t* picture, const rt::Rect* changed) {
   drawn_h_ = out_h;
   if (areas.empty()) return;
   SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+}
+
+void Window::present_strip(std::vector<std::uint8_t> strip) {
+  if (!with_strip_ || strip == strip_) return;
+  strip_ = std::move(strip);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  // Until a picture has been drawn into this surface, the strip comes with it.
+  if (surface == nullptr || surface != drawn_surface_) return;
+  int out_w = 0;
+  int out_h = 0;
+  output_size(surface->w, surface->h, out_w, out_h);
+  const StripLayout layout = layout_with_strip(out_w, out_h);
+  rt::Rect written;
+  if (PixelFormat format; pixel_format_of(*surface->format, format)) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    written = draw_strip_pixels(strip_.data(), rt::palette(), format,
+                                static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                                out_w, out_h, layout.strip);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else if (staging_ != nullptr && staging_->w == surface->w && staging_->h == surface->h) {
+    written = draw_strip_pixels(strip_.data(), rt::palette(), PixelFormat{},
+                                static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
+                                out_w, out_h, layout.strip);
+    SDL_Rect area{written.x_px, written.y_px, written.w_px, written.h_px};
+    SDL_BlitSurface(staging_, &area, surface, &area);
+  }
+  if (written.empty()) return;
+  const SDL_Rect area{written.x_px, written.y_px, written.w_px, written.h_px};
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void Window::toggle_fullscreen() {
@@ -404,7 +459,7 @@ void Window::set_typing_cell(int col, int row) {
   int w = 0;
   int h = 0;
   output_size(sdl_w, sdl_h, w, h);
-  const rt::Rect place = picture_rect(w, h);
+  const rt::Rect place = with_strip_ ? layout_with_strip(w, h).picture : picture_rect(w, h);
   if (place.w_px == 0) return;
   const int x0 = place.x_px + col * rt::kCellWidthPx * place.w_px / rt::kWidthPx;
   const int y0 = place.y_px + row * rt::kCellHeightPx * place.h_px / rt::kHeightPx;

@@ -25,8 +25,9 @@ inline constexpr char kTitle[] = "因数分解の練習";
 
 class Window {
  public:
-  // Starts SDL's video and opens the window; nullptr with `error` saying what failed.
-  static std::unique_ptr<Window> open(std::string& error);
+  // Starts SDL's video and opens the window, with room for answer mode's strip under the picture
+  // when `with_strip`; nullptr with `error` saying what failed.
+  static std::unique_ptr<Window> open(std::string& error, bool with_strip = false);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
@@ -34,6 +35,9 @@ class Window {
   // Shows the picture (kWidthPx x kHeightPx palette indices): only the `changed` part of it
   // when the window still shows the rest, or, with nullptr, all of it and the bars around it.
   void present(const std::uint8_t* picture, const rt::Rect* changed);
+  // Shows answer mode's strip (kStripWidthPx x kStripHeightPx palette indices) under the picture,
+  // in a window opened with room for it.
+  void present_strip(std::vector<std::uint8_t> strip);
   // Switches between a window and the whole screen; where no window manager makes windows full
   // screen (an X session without one), the window is moved to the screen's origin and sized to
   // it, and put back.
@@ -94,6 +98,9 @@ class Window {
   int drawn_h_ = 0;
   // The picture the window shows, kWidthPx x kHeightPx palette indices, once it has been drawn.
   std::vector<std::uint8_t> shown_;
+  // Answer mode: the picture goes above the strip, which shows `strip_` once it has one.
+  bool with_strip_ = false;
+  std::vector<std::uint8_t> strip_;
   // For a window whose pixels are not 32-bit: the picture drawn here, converted by SDL.
   SDL_Surface* staging_ = nullptr;
 };

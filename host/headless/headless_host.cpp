@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "drill/drill.h"
+#include "host/headless/answer_host.h"
 #include "runtime/clock.h"
 
 namespace headless {
@@ -25,6 +26,7 @@ const NamedKey kNamedKeys[] = {
     {"{Left}", {Arrival::Kind::key, rt::keys::kLeft}},
     {"{Right}", {Arrival::Kind::key, rt::keys::kRight}},
     {"{Close}", {Arrival::Kind::close, ""}},
+    {"{GiveUp}", {Arrival::Kind::key, kGiveUpKey}},
 };
 
 // Length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
@@ -124,9 +126,12 @@ bool HeadlessHost::pump(rt::Wait wait, rt::Input& input, int) {
         chained || (blocking ? !delivered : pending_->when == Arrival::When::next_statement);
     if (!due) return true;
     chained = pending_->when == Arrival::When::with_next;
-    deliver(*pending_, input);
+    const bool taken = take(*pending_, input);
+    if (!taken) deliver(*pending_, input);
     pending_.reset();
-    delivered = true;
+    // An arrival that the host took for itself ends no wait, unless it put a key in its place.
+    if (!taken || !input.empty()) delivered = true;
+    if (blocking && !delivered) continue;
     if (!chained) return true;
   }
 }

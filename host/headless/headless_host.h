@@ -29,6 +29,7 @@ struct Arrival {
 
 // Turns script tokens into keys: one character is that key ("1", "y"); {Enter}, {Esc}, {BS},
 // {Tab}, {Space}, {Up}, {Down}, {Left}, {Right} those keys; {Close} the window's close request;
+// {GiveUp} answer mode's わからない (kGiveUpKey);
 // a longer token is typed a character at a time, and a character outside ASCII ("２") arrives as
 // input-method text. Returns false, with `error` set, for a token like "{Foo}".
 bool parse_script(const std::vector<std::string>& tokens, std::vector<Arrival>& keys,
@@ -102,6 +103,16 @@ class HeadlessHost : public rt::Host {
   const std::string& fault_text() const { return fault_text_; }
   // True once a close request has been delivered.
   bool close_sent() const { return close_sent_; }
+
+ protected:
+  // Offered each arrival before it is delivered: true when the host takes it for itself (answer
+  // mode's entry does), having put into `input` what the drill is to see, if anything. A wait goes
+  // on until an arrival reaches the drill.
+  virtual bool take(const Arrival& arrival, rt::Input& input) {
+    static_cast<void>(arrival);
+    static_cast<void>(input);
+    return false;
+  }
 
  private:
   void deliver(const Arrival& arrival, rt::Input& input);

@@ -20,6 +20,7 @@
 #include <io.h>
 #endif
 
+#include "host/headless/answer_host.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/key_source.h"
 #include "host/headless/snapshot.h"
@@ -31,9 +32,9 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: factor-drill-replay [--clock S] [--png DIR] [--final] [--reading] [--keys-file F]\n"
-    "                           [KEY ...]\n"
+    "                           [--answers] [KEY ...]\n"
     "  KEY: a character, a longer token typed character by character, or one of {Enter} {Esc}\n"
-    "       {BS} {Tab} {Space} {Up} {Down} {Left} {Right} {Close}\n"
+    "       {BS} {Tab} {Space} {Up} {Down} {Left} {Right} {Close} {GiveUp}\n"
     "  --clock S      seconds since midnight that seed the random generator, a plain decimal\n"
     "                 from 0 to below 86400 (12, 12.5)\n"
     "  --png DIR      also write DIR/wait-NNNN.png at every wait\n"
@@ -41,6 +42,9 @@ constexpr char kUsage[] =
     "  --reading      add the screen in words, a line of text each, as \"reading\"\n"
     "  --keys-file F  more keys from F, separated by white space, after the arguments; F may be\n"
     "                 a pipe or a FIFO, and - is standard input\n"
+    "  --answers      answer mode: at the hint line the keys type the two numbers, {Enter}\n"
+    "                 submits them and {GiveUp} is わからない; the waits gain the score, the\n"
+    "                 entry and its mark, and at the end prompt the round\n"
     "exit status: 0 the drill ended, 1 it faulted, 2 wrong arguments or keys, 3 the keys ran out,\n"
     "             4 an output could not be written\n";
 
@@ -95,6 +99,7 @@ struct Options {
   std::string png_dir;
   bool final_only = false;
   bool reading = false;
+  bool answers = false;
   std::optional<std::string> keys_file;
   std::vector<std::string> tokens;
   std::vector<int> token_args;  // where each token stands among the arguments, from 1
@@ -165,6 +170,8 @@ std::optional<std::string> parse_options(int argc, char** argv, Options& options
       options.final_only = true;
     } else if (arg == "--reading") {
       options.reading = true;
+    } else if (arg == "--answers") {
+      options.answers = true;
     } else if (arg == "--keys-file") {
       if (!value || !*value) return "--keys-file needs a file";
       options.keys_file = argv[++i];
@@ -195,12 +202,16 @@ class Observer {
  public:
   Observer(const Options& options, Output& out) : options_(options), out_(out) {}
 
+  // Adds answer mode's fields from `session` to every wait's line.
+  void show_answers(const answers::Session& session) { session_ = &session; }
+
   void see(const headless::WaitView& view) {
     last_number_ = view.number;
     last_kind_ = view.kind;
     last_beeps_ = view.beeps;
     last_offer_ = view.offer;
     last_prompt_ = view.prompt;
+    if (session_) last_answers_ = headless::answer_fields(*session_);
     if (options_.reading) last_reading_ = view.words.lines();
     if (!options_.png_dir.empty()) {
       const std::uint8_t* pixels = view.frame.pixels();
@@ -210,16 +221,17 @@ class Observer {
       last_text_ = view.words.text();
       return;
     }
-    out_.line(headless::wait_json(view.number, view.kind, view.beeps, view.words.text(),
-                                  view.number == 1, &view.offer, reading(), view.prompt));
+    out_.line(
+        with_answers(headless::wait_json(view.number, view.kind, view.beeps, view.words.text(),
+                                         view.number == 1, &view.offer, reading(), view.prompt)));
     if (!options_.png_dir.empty()) write_picture(view.number);
   }
 
   // In --final mode, prints the last wait and writes its picture.
   void finish() {
     if (!options_.final_only || last_number_ == 0) return;
-    out_.line(headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_, true,
-                                  &last_offer_, reading(), last_prompt_));
+    out_.line(with_answers(headless::wait_json(last_number_, last_kind_, last_beeps_, last_text_,
+                                               true, &last_offer_, reading(), last_prompt_)));
     if (!options_.png_dir.empty()) write_picture(last_number_);
   }
 
@@ -232,6 +244,12 @@ class Observer {
   // The last wait's screen in words, when asked for.
   const std::vector<std::string>* reading() const {
     return options_.reading ? &last_reading_ : nullptr;
+  }
+
+  // A wait's line with answer mode's fields, if any, before its closing brace.
+  std::string with_answers(std::string line) const {
+    if (!last_answers_.empty()) line.insert(line.size() - 1, last_answers_);
+    return line;
   }
 
   void write_picture(std::uint64_t number) {
@@ -253,6 +271,8 @@ class Observer {
   rt::TextLayer last_text_{};
   rt::KeyOffer last_offer_{};
   rt::Prompt last_prompt_ = rt::Prompt::none;
+  const answers::Session* session_ = nullptr;
+  std::string last_answers_;
   std::vector<std::string> last_reading_;
   std::vector<std::uint8_t> frame_;
   std::string picture_problem_;
@@ -335,14 +355,24 @@ int main(int argc, char** argv) {
   }
   headless::KeyScript keys(std::move(first_keys), std::move(file));
   Observer observer(options, out);
-  headless::HeadlessHost host(
-      [&]() -> std::optional<headless::Arrival> {
-        if (observer.stopped()) return std::nullopt;
-        return keys.next();
-      },
-      options.clock);
-  host.set_observer([&](const headless::WaitView& view) { observer.see(view); });
-  const headless::RunResult result = headless::run_drill(host);
+  const headless::HeadlessHost::KeySource source = [&]() -> std::optional<headless::Arrival> {
+    if (observer.stopped()) return std::nullopt;
+    return keys.next();
+  };
+  std::unique_ptr<headless::HeadlessHost> host;
+  if (options.answers) {
+    auto answer_host = std::make_unique<headless::AnswerHost>(source, options.clock);
+    // A whole --clock is a set, as the desktop's --set is.
+    if (options.clock && *options.clock == static_cast<int>(*options.clock)) {
+      answer_host->use_set(static_cast<int>(*options.clock));
+    }
+    observer.show_answers(answer_host->session());
+    host = std::move(answer_host);
+  } else {
+    host = std::make_unique<headless::HeadlessHost>(source, options.clock);
+  }
+  host->set_observer([&](const headless::WaitView& view) { observer.see(view); });
+  const headless::RunResult result = headless::run_drill(*host);
   observer.finish();
-  return report_end(result, host, keys, observer, out);
+  return report_end(result, *host, keys, observer, out);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "host/json_text.h"
 #include "runtime/frame.h"
 #include "runtime/sjis.h"
 
@@ -146,21 +147,7 @@ std::string row_colors(const rt::TextLayer& text, int row) {
 }
 
 std::string json_string(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
+  return host::json_string(utf8);
 }
 
 std::string wait_json(std::uint64_t number, rt::Wait kind, std::uint64_t beeps,

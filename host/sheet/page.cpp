@@ -2,6 +2,7 @@
 // that the worksheet page also uses.
 #include <string>
 
+#include "host/html_text.h"
 #include "host/sheet/expression.h"
 #include "host/sheet/sheet.h"
 #include "host/sheet/sheet_style.h"
@@ -11,28 +12,7 @@ namespace {
 
 constexpr const char* kLevelNames[] = {"基礎", "応用", "小数", "混合"};
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+using host::html_escaped;
 
 // "x² + 5x + 6" with its x marked as the unknown.
 std::string marked_unknown(const std::string& text) {
@@ -58,15 +38,15 @@ std::string question(Form form, const Exercise& e) {
            "</span><span class=\"write\">= (<span class=\"box\"></span>)(<span "
            "class=\"box\"></span>)</span>";
   }
-  return "<span class=\"question\">たして " + escaped(shown_text(e.sum)) + "、かけて " +
-         escaped(shown_text(e.product)) +
+  return "<span class=\"question\">たして " + html_escaped(shown_text(e.sum)) + "、かけて " +
+         html_escaped(shown_text(e.product)) +
          " となる２数</span><span class=\"write\"><span class=\"box\"></span>と<span "
          "class=\"box\"></span></span>";
 }
 
 std::string answer(Form form, const Exercise& e) {
   if (form == Form::expression) return marked_unknown(factors_text(e.a, e.b));
-  return escaped(shown_text(e.first)) + " と " + escaped(shown_text(e.second));
+  return html_escaped(shown_text(e.first)) + " と " + html_escaped(shown_text(e.second));
 }
 
 std::string item(int number, const std::string& content) {
@@ -86,12 +66,12 @@ std::string html(const Request& r, const std::vector<Exercise>& list) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-      escaped(title) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n" +
+      html_escaped(title) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n" +
       "<main class=\"sheet " + form_name(r.form) + " per-" + std::to_string(per_page) + "\">\n";
   for (int page = 1; page <= question_pages; ++page) {
     out += "<section class=\"page\">\n<header class=\"head\">";
     if (page == 1) {
-      out += "<h1 class=\"title\">" + escaped(title) + "</h1>" + page_number(page, pages) +
+      out += "<h1 class=\"title\">" + html_escaped(title) + "</h1>" + page_number(page, pages) +
              "</header>\n<div class=\"who\"><p class=\"fields\"><span class=\"blank\"></span>年"
              "<span class=\"blank\"></span>組<span class=\"blank\"></span>番　名前<span "
              "class=\"line\"></span></p><p class=\"date\">日付<span class=\"line\"></span></p>"
@@ -99,7 +79,7 @@ std::string html(const Request& r, const std::vector<Exercise>& list) {
              std::to_string(count) + "</p></div>\n<p class=\"instruction\">" +
              (expression ? "次の式を因数分解しなさい。" : "次の２数を求めなさい。") + "</p>\n";
     } else {
-      out += "<p class=\"title\">" + escaped(title) + "</p>" + page_number(page, pages) +
+      out += "<p class=\"title\">" + html_escaped(title) + "</p>" + page_number(page, pages) +
              "</header>\n";
     }
     out += "<ol class=\"problems\">\n";
@@ -109,7 +89,7 @@ std::string html(const Request& r, const std::vector<Exercise>& list) {
     out += "</ol>\n</section>\n";
   }
   out += "<section class=\"page answers\">\n<header class=\"head\"><h2 class=\"title\">解答 " +
-         escaped(title) + "</h2>" + page_number(pages, pages) + "</header>\n";
+         html_escaped(title) + "</h2>" + page_number(pages, pages) + "</header>\n";
   for (int page = 1; page <= question_pages; ++page) {
     out += "<ol class=\"key\">\n";
     for (int i = (page - 1) * per_page; i < count && i < page * per_page; ++i) {

@@ -256,9 +256,17 @@ import {parse, refusal} from './page/set.js';
     }
   });
 
+  // The service worker keeps this page's files once it has been opened, so that it opens
+  // without a network from then on (the drill's page alone is kept when the site is first
+  // visited).
   if (self.origin !== 'null' && 'serviceWorker' in navigator) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.ready
+          .then((registration) => {
+            if (registration.active) registration.active.postMessage('keep-sheet');
+          })
+          .catch(() => {});
     });
   }
 })();

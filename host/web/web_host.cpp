@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "host/answers/json.h"
 #include "runtime/input.h"
 #include "runtime/screen.h"
 #include "runtime/tone.h"
@@ -65,6 +66,17 @@ EM_JS(void, page_read_screen, (const char* lines, int bytes),
       { Page.readScreen(UTF8ToString(lines, bytes)); });
 EM_JS(void, page_state_round, (int level, double count), { Page.noteRound(level, count); });
 EM_JS(void, page_beep, (), { Page.beep(); });
+EM_JS(int, page_answers_on, (), { return Page.answersOn() ? 1 : 0; });
+EM_JS(void, page_show_answers, (const char* json, int bytes),
+      { Page.showAnswers(UTF8ToString(json, bytes)); });
+EM_JS(void, page_round_ended, (const char* json, int bytes),
+      { Page.roundEnded(UTF8ToString(json, bytes)); });
+// The self-check tally's counts of the round, into `right` and `wrong`.
+EM_JS(void, page_tally_counts, (int* right, int* wrong), {
+  const counts = Page.tallyCounts();
+  HEAP32[right >> 2] = counts.right;
+  HEAP32[wrong >> 2] = counts.wrong;
+});
 EM_JS(double, page_clock_seconds, (), { return Page.clockSeconds(); });
 EM_JS(void, page_end, (int exit_code, const char* fault, int fault_bytes),
       { Page.end(exit_code, UTF8ToString(fault, fault_bytes)); });
@@ -81,6 +93,14 @@ EM_JS(void, page_wait_event, (int fallback_ms), {
 
 // Kinds of event that page_take_event reports, as the page's input.js numbers them.
 enum class PageEvent { none = 0, key = 1, text = 2 };
+
+// The pad's わからない, as its button's key.
+constexpr std::string_view kGiveUpKey = "わからない";
+
+// Seconds on a steady clock, for the round's time.
+double steady_seconds() {
+  return emscripten_get_now() / 1000.0;
+}
 
 // Wait kinds as the page's button rows know them.
 int wait_kind(rt::Wait wait) {
@@ -104,27 +124,95 @@ bool WebHost::pump(rt::Wait wait, rt::Input& input, int) {
     // milliseconds of running does it get one.
     if (emscripten_get_now() - last_yield_ms_ < kYieldEveryMs) return true;
     page_yield();
-  } else {
-    describe_wait(wait);
-    if (wait != shown_wait_) {
-      page_show_wait(wait_kind(wait));
-      shown_wait_ = wait;
-    }
-    if (prompt_ != shown_prompt_) {
-      shown_prompt_ = prompt_;
-      const std::string_view name = rt::prompt_name(prompt_);
-      page_show_prompt(name.data(), static_cast<int>(name.size()));
-    }
-    // The page's cursor does not blink, so a wait ends only for an event.
+    last_yield_ms_ = emscripten_get_now();
+    // In answer mode keys wait in the page's queue until the drill waits, as the desktop's do:
+    // keys typed ahead of the hint line reach its entry, not the drill.
+    if (page_answers_on() == 0) take_events(input);
+    return true;
+  }
+  describe_wait(wait);
+  if (wait != shown_wait_) {
+    page_show_wait(wait_kind(wait));
+    shown_wait_ = wait;
+  }
+  if (prompt_ != shown_prompt_) {
+    shown_prompt_ = prompt_;
+    const std::string_view name = rt::prompt_name(prompt_);
+    page_show_prompt(name.data(), static_cast<int>(name.size()));
+  }
+  show_answers();
+  // The page's cursor does not blink, so a wait ends only for an event. At the hint line in
+  // answer mode the keys go to the entry until the answer is submitted.
+  for (;;) {
     while (page_has_event() == 0) page_wait_event(kWakeFallbackMs);
+    if (wait != rt::Wait::key || !answering()) break;
+    take_answer_events(input);
+    show_answers();
+    if (!input.empty()) break;
   }
   last_yield_ms_ = emscripten_get_now();
-  take_events(input);
+  // In answer mode a key wait takes one key, the rest staying for the waits after it.
+  const bool one_key = wait == rt::Wait::key && page_answers_on() != 0;
+  take_events(input, one_key ? 1 : rt::Input::kCapacity);
   return true;
+}
+
+bool WebHost::answering() const {
+  return session_.taking_answer() && page_answers_on() != 0;
+}
+
+void WebHost::take_answer_events(rt::Input& input) {
+  char text[kEventBytes];
+  while (session_.taking_answer()) {
+    const auto kind = static_cast<PageEvent>(page_take_event(text, kEventBytes));
+    if (kind == PageEvent::none) return;
+    const answers::Step step = kind == PageEvent::text ? session_.text(text)
+                               : text == kGiveUpKey    ? session_.give_up()
+                                                       : session_.key(text);
+    if (step == answers::Step::submitted) {
+      input.push_key(std::string(answers::Session::kSubmitKey));
+      return;
+    }
+  }
+}
+
+void WebHost::show_answers() {
+  std::string json = answers::session_json(session_);
+  if (json == shown_answers_) return;
+  page_show_answers(json.data(), static_cast<int>(json.size()));
+  shown_answers_ = std::move(json);
+}
+
+void WebHost::state_prompt(rt::Prompt prompt) {
+  prompt_ = prompt;
+  session_.prompt_stated(prompt, steady_seconds());
+  if (session_.has_new_finished()) finish_round();
 }
 
 void WebHost::state_exercise(const rt::ExerciseStatement& exercise) {
   if (exercise.place == 1) page_state_round(exercise.level, exercise.count);
+  session_.exercise_stated(answers::exercise_of(exercise), answers::local_time_now(),
+                           steady_seconds());
+}
+
+void WebHost::finish_round() {
+  session_.take_finished();
+  answers::RoundRecord round = *session_.finished();
+  if (round.right + round.wrong == 0) {
+    int right = 0;
+    int wrong = 0;
+    page_tally_counts(&right, &wrong);
+    if (right + wrong == 0) return;
+    round.scoring = answers::Scoring::self_check;
+    round.right = std::min(right, round.count);
+    round.wrong = std::min(wrong, round.count - round.right);
+  }
+  // The round's set: the clock's whole seconds that seeded it, which the page shows as its set.
+  if (seed_s_ >= 0 && seed_s_ < 86400 && seed_s_ == static_cast<int>(seed_s_)) {
+    round.set = static_cast<int>(seed_s_);
+  }
+  const std::string json = answers::round_json(round);
+  page_round_ended(json.data(), static_cast<int>(json.size()));
 }
 
 void WebHost::offer_keys(const rt::KeyOffer& offer) {
@@ -159,11 +247,11 @@ void WebHost::state_screen(const rt::ScreenStatement& screen) {
   for (const std::string& line : screen.lines()) reading_.append(line).append("\n");
 }
 
-void WebHost::take_events(rt::Input& input) {
+void WebHost::take_events(rt::Input& input, std::size_t most) {
   char text[kEventBytes];
   // Only as many as the runtime's queue has room for: the rest wait in the page's queue for the
   // next look, as the desktop keeps back what its window sent, so a burst of keys loses none.
-  while (input.size() < rt::Input::kCapacity) {
+  for (std::size_t taken = 0; taken < most && input.size() < rt::Input::kCapacity; ++taken) {
     const auto kind = static_cast<PageEvent>(page_take_event(text, kEventBytes));
     if (kind == PageEvent::none) return;
     if (kind == PageEvent::key) {
@@ -201,7 +289,8 @@ void WebHost::beep() {
 }
 
 double WebHost::clock_seconds() {
-  return page_clock_seconds();
+  seed_s_ = page_clock_seconds();
+  return seed_s_;
 }
 
 void WebHost::program_ended(int exit_code, std::string_view fault_utf8) {

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/answers/session.h"
 #include "runtime/host.h"
+#include "runtime/input.h"
 
 namespace web {
 
@@ -23,13 +25,13 @@ class WebHost final : public rt::Host {
   // Keeps the keys that the next key waits offer; the page's buttons show them when one begins.
   void offer_keys(const rt::KeyOffer& offer) override;
   // Keeps the prompt of the next waits; the page's tally and self-check marks learn it when one
-  // begins.
-  void state_prompt(rt::Prompt prompt) override { prompt_ = prompt; }
+  // begins. The session of answer mode follows it, and at the end prompt finishes the round.
+  void state_prompt(rt::Prompt prompt) override;
+  // The exercise for answer mode and the page's progress ("3／10"); at a round's first, the
+  // level and the count for the page's link to the worksheet of the round.
+  void state_exercise(const rt::ExerciseStatement& exercise) override;
   // Keeps the screen's words; the page's live region gets them when they changed.
   void state_screen(const rt::ScreenStatement& screen) override;
-  // Tells the page the level and the count of the round that the exercise belongs to, for its
-  // link to the worksheet of the round.
-  void state_exercise(const rt::ExerciseStatement& exercise) override;
   // A short soft tone, once the learner has touched the page.
   void beep() override;
   // Local time of day from the browser's clock.
@@ -39,11 +41,22 @@ class WebHost final : public rt::Host {
   [[noreturn]] void program_ended(int exit_code, std::string_view fault_utf8) override;
 
  private:
-  // Moves the page's queued keys and texts into the runtime's queue, as many as it has room for.
-  void take_events(rt::Input& input);
+  // Moves the page's queued keys and texts into the runtime's queue, as many as it has room for
+  // and at most `most`.
+  void take_events(rt::Input& input, std::size_t most = rt::Input::kCapacity);
   // At the start of a wait: tells the page the keys it offers and the screen in words, each only
   // when it changed since the last wait.
   void describe_wait(rt::Wait wait);
+  // True while answer mode is on (the page's switch) and the hint line takes the answer.
+  bool answering() const;
+  // At the hint line in answer mode: hands the page's queued keys to the entry, and the drill
+  // Enter once the answer is submitted.
+  void take_answer_events(rt::Input& input);
+  // Tells the page answer mode's state when it changed: the progress, the entry, the mark.
+  void show_answers();
+  // At the end prompt: the round as kept, to the page, which shows and keeps it; a round of the
+  // page's self-check marks instead when no answer was marked, none when neither.
+  void finish_round();
 
   std::vector<std::uint32_t> rgba_;  // the frame on the canvas, in canvas pixels
   rt::Wait shown_wait_ = rt::Wait::none;
@@ -55,6 +68,9 @@ class WebHost final : public rt::Host {
   rt::Prompt prompt_ = rt::Prompt::none;        // as the drill last stated it
   rt::Prompt shown_prompt_ = rt::Prompt::none;  // as the page was last told it
   double last_yield_ms_ = 0;
+  answers::Session session_;
+  double seed_s_ = -1;         // the clock as the drill last read it, to seed a round
+  std::string shown_answers_;  // the session's state as the page was last told it
 };
 
 }  // namespace web

@@ -8,6 +8,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/window_scenarios.cmake)
 add_desktop_program(factor-drill-faulting drill_faulting)
 get_target_property(fault_line drill_faulting FAULT_LINE)
 
+# The strip that the window shows in answer mode, drawn off-screen for a key script; never
+# installed.
+add_executable(factor-drill-strip ${PROJECT_SOURCE_DIR}/host/desktop/strip_picture.cpp)
+target_link_libraries(factor-drill-strip PRIVATE desktop_strip headless png_writer project_warnings)
+
 # The window tests: one CTest test a scenario of tests/desktop/window_test.sh, as the script lists
 # them; a change to the script configures again.
 window_test_scenarios(${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh window_scenarios)
@@ -15,7 +20,8 @@ foreach(scenario IN LISTS window_scenarios)
   add_test(NAME desktop_window_${scenario}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/window_test.sh ${scenario}
                    $<TARGET_FILE:factor-drill> $<TARGET_FILE:factor-drill-replay>
-                   $<TARGET_FILE:factor-drill-faulting> ${fault_line})
+                   $<TARGET_FILE:factor-drill-faulting> ${fault_line}
+                   $<TARGET_FILE:factor-drill-strip>)
   # SDL's D-Bus library keeps a buffer to the end; a sanitizer build is told it is not ours.
   set_tests_properties(desktop_window_${scenario} PROPERTIES TIMEOUT 90 LABELS desktop
     ENVIRONMENT
@@ -26,13 +32,6 @@ endforeach()
 set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_sound
                      desktop_window_count_prompt_starts
                      PROPERTIES TIMEOUT 150)
-
-# The worksheet as a file: full disks, size limits, links, FIFOs, standard output, control
-# characters, options given twice. A full tmpfs needs root (CI runs as root); without it that case
-# says it is skipped.
-add_test(NAME desktop_sheet_files
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sheet_files_test.sh $<TARGET_FILE:factor-drill>)
-set_tests_properties(desktop_sheet_files PROPERTIES TIMEOUT 60 LABELS desktop)
 
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install

@@ -6,7 +6,7 @@ if(NOT TARGET GTest::gtest)
 endif()
 include(GoogleTest)
 
-foreach(module IN ITEMS keyboard options tone view)
+foreach(module IN ITEMS keyboard options strip tone view)
   set(name desktop_${module}_test)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/${name}.cpp)
   target_link_libraries(${name} PRIVATE desktop_core GTest::gtest GTest::gtest_main
@@ -14,3 +14,4 @@ foreach(module IN ITEMS keyboard options tone view)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endforeach()
 target_link_libraries(desktop_options_test PRIVATE desktop_options)
+target_link_libraries(desktop_strip_test PRIVATE desktop_strip)

@@ -2,8 +2,10 @@
 # Drives the desktop program's real window under a virtual X display: what it shows, pixel for
 # pixel beside the replay tool's pictures, what typing with no delay does, and how it ends.
 #   usage: window_test.sh SCENARIO FACTOR_DRILL FACTOR_DRILL_REPLAY FACTOR_DRILL_FAULTING FAULT_LINE
+#                         [FACTOR_DRILL_STRIP]
 #          window_test.sh --list   (the scenarios, one a line)
-# (FAULT_LINE: the statement at which FACTOR_DRILL_FAULTING faults, the number its report names.)
+# (FAULT_LINE: the statement at which FACTOR_DRILL_FAULTING faults, the number its report names;
+# FACTOR_DRILL_STRIP draws answer mode's strip off-screen for a key script.)
 # Each scenario starts its own Xvfb on a free display number (and openbox where it needs a window
 # manager), so scenarios run side by side. A failing scenario leaves its screenshots in
 # desktop-failures/SCENARIO under the folder it ran in.
@@ -14,6 +16,7 @@ drill=${2:-}
 replay=${3:-}
 faulting=${4:-}
 fault_line=${5:-}
+strip_tool=${6:-}
 title='因数分解の練習'
 evidence="$PWD/desktop-failures/$scenario"
 source "$(dirname "$0")/window_helpers.sh"
@@ -25,6 +28,34 @@ for tool in Xvfb xdotool xmodmap xwd xwininfo xprop xclock convert compare ident
             wmctrl python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run tools/install-deps.sh test"
 done
+
+# In answer mode at 1x: waits until the window shows the replay tool's picture at wait N of
+# REPLAY_KEYS with the strip that factor-drill-strip draws for STRIP_KEYS under it, pixel for
+# pixel; with SKIP_FROM SKIP_TO, the window's rows from SKIP_FROM up to SKIP_TO are not compared
+# (the round's time, which differs).
+expect_screen_with_strip() {
+  local n=$1 replay_keys=$2 strip_keys=$3 skip_from=${4:-560} skip_to=${5:-560} i differ=unknown
+  # shellcheck disable=SC2086 # the keys are tokens
+  reference "$n" $replay_keys
+  # shellcheck disable=SC2086
+  "$strip_tool" "${reference_clock:-0}" "$work/strip.png" $strip_keys || fail "no strip drawn"
+  convert "$work/reference.png" "$work/strip.png" -append "$work/expected.png"
+  for i in $(seq 60); do
+    shot "$work/window.png"
+    [ "$(window_size "$work/window.png")" = "640 560" ] ||
+      fail "the window is $(window_size "$work/window.png"), not 640 x 560"
+    local a b
+    convert "$work/window.png" -fill black -draw "rectangle 0,$skip_from 639,$((skip_to - 1))" \
+      "$work/window-masked.png"
+    convert "$work/expected.png" -fill black -draw "rectangle 0,$skip_from 639,$((skip_to - 1))" \
+      "$work/expected-masked.png"
+    differ=$(compare -metric AE "$work/window-masked.png" "$work/expected-masked.png" null: 2>&1 ||
+      true)
+    [ "$differ" = 0 ] && return
+    sleep 0.2
+  done
+  fail "the window never showed the picture and the strip (last: $differ pixels differ)"
+}
 
 # Starts PROGRAM (default: the desktop program) with ARGUMENTS and waits for its window.
 start_drill() {
@@ -643,6 +674,49 @@ PY
     rc=0
     env -u DISPLAY "$drill" --set 86400 2>"$work/drill.err" || rc=$?
     [ "$rc" = 2 ] && grep -q '0 to 86399' "$work/drill.err" || fail "--set 86400 was not refused"
+    ;;
+  answers)
+    # Answer mode at 1x: the picture is the replay tool's at every wait, and the strip under it
+    # the host's own drawing of the entry, the mark and the progress (-0.1 and -0.1 are right,
+    # Enter on an empty entry is わからない); the round's result line
+    # goes to standard output, and the round into the records file, which was damaged and is set
+    # aside; --record writes the page of the rounds kept.
+    [ -n "$strip_tool" ] || fail "no factor-drill-strip given"
+    start_display 1280x1024
+    export XDG_DATA_HOME="$work/data"
+    mkdir -p "$work/data/factor-drill"
+    printf 'factor-drill records 1\nround\tbroken\n' >"$work/data/factor-drill/records.txt"
+    reference_clock=4321
+    start_drill "$drill" --answers --set 4321
+    type_keys 3 2 Return minus 0 period 3 comma 0 period 3
+    expect_screen_with_strip 4 "3 2 {Enter}" "3 2 {Enter} -0.3,0.3"
+    type_keys BackSpace BackSpace BackSpace BackSpace BackSpace 1 space minus period 1
+    expect_screen_with_strip 4 "3 2 {Enter}" "3 2 {Enter} -0.1,-.1"
+    type_keys Return
+    expect_screen_with_strip 5 "3 2 {Enter} x" "3 2 {Enter} -0.1,-.1 {Enter}"
+    type_keys x Return
+    expect_screen_with_strip 7 "3 2 {Enter} x x x" "3 2 {Enter} -0.1,-.1 {Enter} x {Enter}"
+    type_keys x
+    # The end's first row holds the round's time.
+    expect_screen_with_strip 8 "3 2 {Enter} x x x x" "3 2 {Enter} -0.1,-.1 {Enter} x {Enter} x" \
+      500 522
+    type_keys 1
+    expect_exit 0
+    grep -qx '因数分解の練習 3．小数 セット 4321 2問 ○1 ×1 [0-9]\{4\}-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9] [0-9]*秒' \
+      "$work/drill.out" || fail "standard output holds: $(cat "$work/drill.out")"
+    grep -q 'records file .* was damaged (line 2: a round has 9 fields); it is kept as' \
+      "$work/drill.err" || fail "no word of the damaged records file: $(cat "$work/drill.err")"
+    ls "$work/data/factor-drill/" | grep -q '^records.txt.damaged-' ||
+      fail "the damaged records file was not set aside"
+    grep -c '^round' "$work/data/factor-drill/records.txt" | grep -qx 1 ||
+      fail "the records file holds: $(cat "$work/data/factor-drill/records.txt")"
+    grep -c '^missed' "$work/data/factor-drill/records.txt" | grep -qx 1 ||
+      fail "the records file holds: $(cat "$work/data/factor-drill/records.txt")"
+    [ "$(stat -c %a "$work/data/factor-drill/records.txt")" = 600 ] ||
+      fail "the records file is not the user's own"
+    env -u DISPLAY "$drill" --record "$work/kiroku.html" || fail "--record failed"
+    grep -q '<td>3．小数</td><td class="n">4321</td><td class="n">2</td><td class="n">1</td><td class="n">1</td>' \
+      "$work/kiroku.html" || fail "the page does not show the round"
     ;;
   fault)
     # A fault: the text on standard error first, then an error box titled like the window;

@@ -10,10 +10,12 @@ import {
   cacheName,
   fixedClockContext,
   launch,
+  recordWasmBuild,
   replayWaits,
   secondBuild,
   serve,
   siteDir,
+  taggedBuild,
   waitForScreen,
   withSite,
 } from './lib.mjs';
@@ -334,6 +336,167 @@ describe('a device without room to keep the site', () => {
       }
     }
   });
+});
+
+describe('the worksheet page offline', () => {
+  const kSheetFiles =
+      ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js', 'factor-drill-sheet.wasm'];
+  // The worksheet's files that the page's cache holds.
+  function keptSheetFiles(page, url) {
+    return page.evaluate(async ([names, base]) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const kept = await Promise.all(names.map((name) => cache.match(new URL(name, base).href)));
+      return names.filter((name, i) => kept[i] !== undefined);
+    }, [kSheetFiles, url]);
+  }
+
+  // A first visit fetches and keeps the drill's page alone; the worksheet's files are kept once
+  // `act` has run on the drill's page, and the worksheet then opens without a network.
+  const kCases = [
+    {
+      label: 'once it has been opened',
+      act: async (page, url) => {
+        await page.goto(`${url}sheet.html?level=2&count=5&set=7`);
+        await page.locator('#sheet').waitFor();
+        await page.goto(url);
+      },
+    },
+    {label: 'once the pointer is on its link', act: (page) => page.hover('#set-sheet')},
+    {label: 'once the drill has been idle for 20 s', act: (page) => page.waitForTimeout(20000)},
+  ];
+  for (const {label, act} of kCases) {
+    test(`keeps the worksheet's files ${label}, not at a first visit`, async () => {
+      const menu = replayWaits([])[0].pixels;
+      await withSite(browser, siteDir, {}, async (site) => {
+        const {page, server} = site;
+        await waitForScreen(page, menu, 'the first visit');
+        await settledWorker(page);
+        assert.deepEqual(await keptSheetFiles(page, server.url), []);
+        const asked = server.state.requests.filter((p) => kSheetFiles.includes(p.slice(1)));
+        assert.deepEqual(asked, [], 'the first visit fetched the worksheet');
+        await act(page, server.url);
+        await until(async () => (await keptSheetFiles(page, server.url)).length === 5,
+                    'the worksheet\'s files to be kept');
+        await server.stop();
+        await page.goto(`${server.url}sheet.html?level=2&count=5&set=7`);
+        await page.locator('#sheet').waitFor();
+        assert.equal(await page.locator('#questions li').count(), 5);
+        assert.deepEqual(site.errors, []);
+      });
+    });
+  }
+});
+
+describe('the service worker across versions of the site', () => {
+  const builds = {};
+  before(() => {
+    for (const tag of ['1', '2', '3']) builds[tag] = taggedBuild(tag);
+  });
+  after(() => {
+    for (const dir of Object.values(builds)) fs.rmSync(dir, {recursive: true, force: true});
+  });
+
+  // Which build each part of the page came from: ['1', '1', '1', '1'] for a whole build 1.
+  function pageBuilds(page) {
+    return page.evaluate(() => [
+      document.querySelector('meta[name="factor-drill-build"]')?.content ?? 'none',
+      ...['page.js', 'factor-drill.js', 'factor-drill.wasm'].map((name) => {
+        const tags = (window.builds || []).filter((entry) => entry.startsWith(`${name} `));
+        return tags.length === 1 ? tags[0].slice(name.length + 1) : `${tags.length} of ${name}`;
+      }),
+    ]);
+  }
+
+  // Until the page shows its first frame or its fault dialog: which of them.
+  async function outcome(page) {
+    await page.waitForFunction(() => document.getElementById('fault').open ||
+                                   performance.getEntriesByName('first-frame').length > 0);
+    return page.evaluate(() => (document.getElementById('fault').open ? 'fault' : 'frame'));
+  }
+
+  // Build 1 kept; build 2 deployed whole while a page of build 1 is still starting (its cache
+  // lost `file`, which the server holds back until build 2's worker has installed and
+  // activated); then build 3 deployed with a file missing. Each load runs one whole build, or
+  // says that it cannot start and starts afresh whole.
+  for (const file of ['factor-drill.js', 'factor-drill.wasm']) {
+    test(`never mixes two builds, with ${file} held back while a new one activates`, async () => {
+      const menu = replayWaits([])[0].pixels;
+      const server = await serve(builds['1']);
+      const context = await fixedClockContext(browser);
+      await context.addInitScript(recordWasmBuild);
+      try {
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await waitForScreen(page, menu, 'build 1 online');
+        await settledWorker(page);
+        assert.deepEqual(await pageBuilds(page), ['1', '1', '1', '1']);
+        const firstCache = cacheName(builds['1'], server.url);
+        const secondCache = cacheName(builds['2'], server.url);
+        await page.evaluate(async ([cache, url]) => (await caches.open(cache)).delete(url),
+                            [firstCache, `${server.url}${file}`]);
+
+        let release;
+        server.state.held = {[file]: new Promise((resolve) => { release = resolve; })};
+        server.state.mounts = {'/': builds['2']};
+        server.state.requests = [];
+        const reload = page.reload({waitUntil: 'commit'});
+        await until(() => server.state.requests.includes(`/${file}`), `the request for ${file}`);
+        // Build 2's worker starts its installation while the page waits (the browser holds
+        // its own look for an update back until the page has loaded: another tab of the site
+        // looks); it activates once build 1's worker has answered the page.
+        const other = await context.newPage();
+        await other.goto(`${server.url}manifest.webmanifest`);
+        await other.evaluate(() => navigator.serviceWorker.getRegistration().then(
+                                 (registration) => { registration.update().catch(() => {}); }));
+        await until(() => ['/sw.js', '/index.html'].every((p) => server.state.requests.includes(p)),
+                    'build 2\'s worker to install');
+        await other.close();
+        release();
+        await reload;
+        // The reload went through build 1's worker: the server never saw the page itself.
+        assert.ok(!server.state.requests.includes('/'), JSON.stringify(server.state.requests));
+        assert.ok(await page.evaluate(
+            () => performance.getEntriesByType('navigation')[0].workerStart > 0));
+        if (await outcome(page) === 'fault') {
+          const text = await page.locator('#fault-text').textContent();
+          assert.ok(text.startsWith(`${kCannotGoOn}\n`), `fault text: ${JSON.stringify(text)}`);
+          await page.getByRole('dialog').getByRole('button', {name: 'もう一度'}).click();
+          await waitForScreen(page, menu, 'build 2 after もう一度');
+          assert.deepEqual(await pageBuilds(page), ['2', '2', '2', '2']);
+        } else {
+          const tags = await pageBuilds(page);
+          assert.ok(tags.every((tag) => tag === tags[0]), `a page of builds ${tags}`);
+          await waitForScreen(page, menu, `build ${tags[0]}`);
+        }
+        await settledWorker(page);
+        await page.reload();
+        await waitForScreen(page, menu, 'build 2 from its cache');
+        assert.deepEqual(await pageBuilds(page), ['2', '2', '2', '2']);
+        await waitForCaches(page, [secondCache]);
+
+        // Build 3 arrives without its factor-drill.wasm: build 2 stays, whole, online and off.
+        server.state.mounts = {'/': builds['3']};
+        server.state.missing = ['factor-drill.wasm'];
+        for (const label of ['during the broken deploy', 'once its update failed']) {
+          await page.reload();
+          await waitForScreen(page, menu, `build 2 ${label}`);
+          assert.deepEqual(await pageBuilds(page), ['2', '2', '2', '2']);
+          await page.evaluate(async () => {
+            await (await navigator.serviceWorker.getRegistration()).update().catch(() => {});
+          });
+          await settledWorker(page);
+        }
+        assert.deepEqual(await cacheNames(page), [secondCache]);
+        await server.stop();
+        await page.reload();
+        await waitForScreen(page, menu, 'build 2 offline');
+        assert.deepEqual(await pageBuilds(page), ['2', '2', '2', '2']);
+      } finally {
+        await context.close();
+        await server.stop();
+      }
+    });
+  }
 });
 
 describe('the page under a strict Content-Security-Policy', () => {

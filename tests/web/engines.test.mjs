@@ -374,6 +374,41 @@ const kChecks = [
       await assertNoErrors(tab);
     }),
   },
+  {
+    name: 'marks answers typed and tapped in answer mode, sums up the round and keeps it',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const keys = ['1', '2', '{Enter}', '{Enter}', 'x', '{Enter}', 'x'];
+      const waits = replayWaits(keys);
+      const pairs = [4, 6].map((i) => waits[i].reading.find((l) => / と /.test(l) &&
+                                                            !l.startsWith('たして')).split(' と '));
+      const text = (selector) =>
+          tab.evaluate(`document.querySelector(${JSON.stringify(selector)}).textContent`);
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      for (const key of ['1', '2', 'Enter']) await tab.press(key);
+      await waitForTabScreen(tab, waits[3].pixels, 'the first exercise');
+      // Typed: the two numbers with "," between, then Enter.
+      for (const c of `${pairs[0][0]},${pairs[0][1]}`) await tab.press(c);
+      await tab.press('Enter');
+      await waitForTabScreen(tab, waits[4].pixels, 'the first answer');
+      assert.equal(await text('#answers-mark'), `○ 正解　${pairs[0][0]} と ${pairs[0][1]}`);
+      await tab.press('x');
+      await waitForTabScreen(tab, waits[5].pixels, 'the second exercise');
+      // Tapped: わからない.
+      await tab.tap(await buttonSelector(tab, 'わからない'));
+      await waitForTabScreen(tab, waits[6].pixels, 'the second answer');
+      assert.equal(await text('#answers-mark'),
+                   `× わからない　正しい答え ${pairs[1][0]} と ${pairs[1][1]}`);
+      assert.equal(await text('#answers-progress'), '2／2　○1 ×1');
+      await tab.press('x');
+      await tab.waitFor('!document.getElementById("answers-summary").hidden', {label: 'the summary'});
+      assert.match(await text('#answers-score'), /^○1 ×1　2問　\d+秒$/);
+      await tab.click('#record-button');
+      await tab.waitFor('document.getElementById("record").open', {label: 'the きろく view'});
+      assert.equal(await tab.evaluate('document.querySelectorAll("#record-table tbody tr").length'),
+                   1);
+      await assertNoErrors(tab);
+    }, {query: '?answers=1'}),
+  },
   ...kTurns.map(({name, upright}) => ({
     name: `fits the screen and its buttons into ${name} upright and turned`,
     run: (engine) => withTab(engine, siteDir, upright, async (tab) => {
@@ -404,6 +439,34 @@ const kChecks = [
       await waitForTabScreen(tab, menu.pixels, 'menu offline');
       assert.ok(await tab.evaluate('navigator.serviceWorker.controller !== null'));
       await assertNoErrors(tab);
+    }),
+  },
+  {
+    name: 'keeps the worksheet page for offline use once it has been opened, not before',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab, server) => {
+      const [menu] = replayWaits([]);
+      const sheet = `${server.url}sheet.html?level=2&count=5&set=7`;
+      // How many of the worksheet's five files the cache holds.
+      const kept = `(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        const names = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
+                       'factor-drill-sheet.wasm'];
+        const hits =
+            await Promise.all(names.map((name) => cache.match(new URL(name, location.href).href)));
+        return hits.filter((hit) => hit !== undefined).length;
+      })()`;
+      await waitForTabScreen(tab, menu.pixels, 'menu online');
+      await tab.evaluate('navigator.serviceWorker.ready.then(() => true)');
+      assert.equal(await tab.evaluate(kept), 0, 'the worksheet kept at the first visit');
+      await assertNoErrors(tab);
+      await tab.goto(sheet);
+      await tab.waitFor('!document.getElementById("sheet").hidden', {label: 'the sheet online'});
+      await tab.waitFor(`${kept}.then((count) => count === 5)`,
+                        {label: 'the worksheet\'s files kept', timeoutMs: 10000});
+      await server.stop();
+      await tab.goto(sheet);
+      await tab.waitFor('!document.getElementById("sheet").hidden', {label: 'the sheet offline'});
+      assert.equal(await tab.evaluate('document.querySelectorAll("#questions li").length'), 5);
     }),
   },
   {

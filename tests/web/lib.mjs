@@ -67,17 +67,20 @@ const kTypes = {
 // also map URL folders to folders ({'/a/': dirA, '/b/': dirB}). `faults` breaks files by name, as
 // a broken deploy or network would: {cut: n} serves only the first n bytes (as a file copied
 // half-way), 'reset' cuts the connection half-way through, 'stall' sends half and then nothing.
-// `delayedMs` answers the names in it that many milliseconds late. `headers` are added to every
-// answer. All of these can be changed while the server runs, through
+// `delayedMs` answers the names in it that many milliseconds late, and the next request for a name
+// in `held` ({name: promise}) once its promise has settled, as a slow network would. `headers`
+// are added to every answer. All of these can be changed while the server runs, through
 // the returned `state`, whose `requests` lists the paths asked for. stop() closes every
 // connection, as a cut network would.
-export async function serve(dir, {missing = [], faults = {}, headers = {}, delayedMs = {}} = {}) {
+export async function serve(
+    dir, {missing = [], faults = {}, headers = {}, delayedMs = {}, held = {}} = {}) {
   const state = {
     mounts: typeof dir === 'string' ? {'/': dir} : dir,
     missing,
     faults,
     headers,
     delayedMs,
+    held,
     requests: [],
   };
   const sockets = new Set();
@@ -119,7 +122,11 @@ export async function serve(dir, {missing = [], faults = {}, headers = {}, delay
       response.end(body);
     };
     const delayMs = state.delayedMs[name] || 0;
-    if (delayMs > 0) {
+    const hold = state.held[name];
+    if (hold) {
+      delete state.held[name];
+      hold.finally(send);
+    } else if (delayMs > 0) {
       setTimeout(send, delayMs);
     } else {
       send();
@@ -140,14 +147,62 @@ export async function serve(dir, {missing = [], faults = {}, headers = {}, delay
   };
 }
 
-// Another build of the site, in a temporary folder: a copy whose index.html differs by a
-// comment, with its service worker stamped again over it by the build's own script.
+// Another build of the site, in a temporary folder: a copy whose index.html and factor-drill.js
+// differ by a comment (so that no copy of the first build's is the second's), with its service
+// worker stamped again over it by the build's own script.
 export function secondBuild(marker = 'the second build') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'factor-drill-site-'));
   fs.cpSync(siteDir, dir, {recursive: true});
   fs.appendFileSync(path.join(dir, 'index.html'), `<!-- ${marker} -->\n`);
+  fs.appendFileSync(path.join(dir, 'factor-drill.js'), `\n// ${marker}\n`);
   stampServiceWorker(dir, Object.keys(serviceWorkerDigests(siteDir)));
   return dir;
+}
+
+// A build of the site tagged `tag` in a temporary folder, whose every part says which build it
+// is: index.html in <meta name="factor-drill-build">, page.js and factor-drill.js by pushing
+// "page.js TAG" and "factor-drill.js TAG" onto window.builds as they run, and factor-drill.wasm
+// in a custom section "factor-drill-build" (see kRecordWasmBuild); its service worker is
+// stamped again over it by the build's own script.
+export function taggedBuild(tag) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `factor-drill-build-${tag}-`));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  const index = path.join(dir, 'index.html');
+  const html = fs.readFileSync(index, 'utf8');
+  if (!html.includes('</head>')) throw new Error(`${index} has no </head>`);
+  fs.writeFileSync(
+      index, html.replace('</head>', `<meta name="factor-drill-build" content="${tag}"></head>`));
+  for (const name of ['page.js', 'factor-drill.js']) {
+    fs.appendFileSync(
+        path.join(dir, name), `\n;(window.builds = window.builds || []).push('${name} ${tag}');\n`);
+  }
+  // A custom section: id 0, its size, its name's size, its name, its contents (all under 128
+  // bytes, so each size is one byte of LEB128).
+  const name = Buffer.from('factor-drill-build');
+  const contents = Buffer.from(tag);
+  fs.appendFileSync(path.join(dir, 'factor-drill.wasm'), Buffer.concat([
+    Buffer.from([0, 1 + name.length + contents.length, name.length]), name, contents,
+  ]));
+  stampServiceWorker(dir, Object.keys(serviceWorkerDigests(siteDir)));
+  return dir;
+}
+
+// Run in a page before its scripts (it has no free names): each WebAssembly module that the page
+// instantiates pushes "factor-drill.wasm TAG" onto window.builds, TAG from its custom section
+// "factor-drill-build" ("none" without one).
+export function recordWasmBuild() {
+  const record = (result) => {
+    const module = result.module || result;
+    const sections = WebAssembly.Module.customSections(module, 'factor-drill-build');
+    const tag = sections.length ? new TextDecoder().decode(sections[0]) : 'none';
+    (window.builds = window.builds || []).push(`factor-drill.wasm ${tag}`);
+    return result;
+  };
+  for (const name of ['instantiateStreaming', 'instantiate']) {
+    const original = WebAssembly[name];
+    if (typeof original !== 'function') continue;
+    WebAssembly[name] = (...args) => original.apply(WebAssembly, args).then(record);
+  }
 }
 
 // Writes the service worker of the site in `dir` for its files `names`, with the build's own

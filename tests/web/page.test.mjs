@@ -127,7 +127,9 @@ describe('the page', () => {
       await dialog.getByRole('button', {name: 'OK'}).click();
       await page.keyboard.press('1');
       await page.waitForTimeout(200);
-      await waitForScreen(page, replayWaits([])[0].pixels, 'the menu under the fault', 100);
+      // (The menu is already there, so this returns at the first look; the time allowed is for
+      // reading the canvas on a busy machine.)
+      await waitForScreen(page, replayWaits([])[0].pixels, 'the menu under the fault', 3000);
       await dialog.waitFor({state: 'hidden'});
       assert.ok(await page.getByRole('button', {name: 'もう一度'}).isVisible());
       assert.deepEqual(site.errors, []);

@@ -1,10 +1,12 @@
-// Starts the page: registers the service worker, loads the program (factor-drill.js) and, when the
-// program cannot start or cannot go on, shows the fault dialog with a plain message and a
-// "もう一度" that first clears this site's caches and service worker, so that the next load
+// Starts the page: registers the service worker (worker.js), loads the program (factor-drill.js)
+// and, when the program cannot start or cannot go on, shows the fault dialog with a plain message
+// and a "もう一度" that first clears this site's caches and service worker, so that the next load
 // comes whole from the server. It is part of the page's script, which runs without the program:
 // a missing, cut or empty factor-drill.js still gets its message, and so does an error of the
 // page's own script or of the program once the drill is running. Opened from disk, it leaves the
 // program alone: the loading view (loading.js) says how to serve the page.
+
+import {makeWorker} from './worker.js';
 
 // The fault dialog and the program's loading. `loading` is the loading view; `stop()` ends the
 // page's part in the drill (no more keys, no pad) when the program cannot go on.
@@ -149,20 +151,7 @@ export function makeBoot(loading, stop) {
     });
     document.body.append(script);
   }
-  if (!sandboxed && 'serviceWorker' in navigator) {
-    // The service worker could not keep the site for lack of room: a quiet note, once.
-    navigator.serviceWorker.addEventListener('message', (event) => {
-      if (!event.data || event.data.factorDrill !== 'no-room-offline') return;
-      const note = document.getElementById('note');
-      note.textContent = 'この端末の空きが足りないため、オフラインで使えるようには保存できません。';
-      note.hidden = false;
-    });
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((error) => {
-        console.warn(`factor-drill: no service worker: ${error}`);
-      });
-    });
-  }
+  const worker = makeWorker(sandboxed);
 
   return {
     // Loads the program, unless `refused` (a set number that the address gets wrong keeps the
@@ -181,6 +170,7 @@ export function makeBoot(loading, stop) {
     started() {
       settled = true;
       started = true;
+      worker.firstFrame();
     },
     // The drill has ended and the page shows so: nothing that goes wrong later is its fault.
     ended() { over = true; },

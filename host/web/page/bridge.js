@@ -11,7 +11,8 @@ const kWaitNames = {1: 'key', 2: 'line'};
 
 // The bridge over `parts`, as main.js makes them.
 export function makeBridge(parts) {
-  const {audio, boot, caption, input, loading, mirror, pad, screen, sharedSet, tally} = parts;
+  const {answers, audio, boot, caption, input, loading, mirror, pad, screen, sharedSet, tally} =
+      parts;
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
@@ -91,7 +92,7 @@ export function makeBridge(parts) {
     // its prompt, each only when it changed since the last wait.
     showWait(kind) {
       wait = kWaitNames[kind] || null;
-      pad.show(wait, prompt);
+      pad.show(wait, answers.padPrompt(prompt));
     },
     offerKeys(offer) {
       offered = offer;
@@ -105,11 +106,19 @@ export function makeBridge(parts) {
     showPrompt(name) {
       prompt = name;
       tally.showPrompt(name);
-      pad.show(wait, prompt);
+      pad.show(wait, answers.padPrompt(prompt));
       mirror.newPrompt(name);
       caption.newPrompt();
       pad.showTyped(mirror.typed());
     },
+
+    // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of
+    // answers::session_json), a round that ended (answers::round_json), and the self-check
+    // tally's counts for a round that no answer marked.
+    answersOn() { return answers.on(); },
+    showAnswers(json) { answers.show(JSON.parse(json)); },
+    roundEnded(json) { answers.roundEnded(JSON.parse(json)); },
+    tallyCounts() { return tally.counts(); },
 
     // The queue of keys and texts, which the program reads at its waits and now and then while
     // it runs: whether one is waiting, and the oldest, {kind, text}, or undefined.

@@ -119,7 +119,17 @@ export function makeInput(page) {
     }
     if (control && kControlKeys.has(event.key)) return;
     const text = keyText(event);
-    if (text === null) return;
+    if (text === null) {
+      // A full-width character typed at a key wait ("１", "－") goes as typed text, which answer
+      // mode's entry reads as its ASCII form and a key poll passes over.
+      const k = event.key;
+      if (page.waiting() === 'key' && !event.isComposing && !event.ctrlKey && !event.metaKey &&
+          !event.altKey && [...k].length === 1 && k > '~') {
+        event.preventDefault();
+        if (!event.repeat) push(kText, k);
+      }
+      return;
+    }
     event.preventDefault();
     // Where the drill does nothing with Escape (at the menu, the count, the end prompt), Escape
     // takes the focus to the page's controls, where Tab goes on from one to the next; where any

@@ -2,6 +2,7 @@
 // the page is made here, in the order in which their elements join the page, and the program is
 // handed the one object it talks to, the bridge (window.Page). Nothing depends on the order of
 // <script> tags: index.html loads this script alone, and it loads the program.
+import {makeAnswers} from './answers.js';
 import {makeAudio} from './audio.js';
 import {makeBoot} from './boot.js';
 import {makeBridge} from './bridge.js';
@@ -11,6 +12,8 @@ import {makeInput} from './input.js';
 import {makeLoading} from './loading.js';
 import {makeMirror} from './mirror.js';
 import {makePad} from './pad.js';
+import {makeRecordView} from './record_view.js';
+import {makeRecords} from './records.js';
 import {makeScreen} from './screen.js';
 import {makeSharedSet} from './set.js';
 import {makeTally} from './tally.js';
@@ -42,7 +45,11 @@ const input = makeInput({
 });
 const mirror = makeMirror();
 const caption = makeCaption();
-bridge = makeBridge(
-    {audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools, view});
+const records = makeRecords();
+const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
+bridge = makeBridge({
+  answers, audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools,
+  view,
+});
 window.Page = bridge;
 boot.start(sharedSet.refused());

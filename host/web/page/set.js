@@ -12,6 +12,8 @@
 // why, and the drill does not start: it never runs with another set in its place. The worksheet
 // page (sheet.js) reads set numbers with the same rules.
 
+import {copyText} from './copy.js';
+
 const kLastSet = 86399;
 // A refused value is quoted in the message up to this many characters.
 const kQuotedChars = 24;
@@ -113,24 +115,10 @@ export function makeSharedSet() {
     sheetLink.href = query === '' ? 'sheet.html' : `sheet.html?${query}`;
   }
 
-  // Copies the address; where the browser refuses (a page served without https, a frame without
-  // the right), the address is shown selected, to be copied by hand.
-  async function copyAddress() {
+  // Copies the address, or shows it selected where the browser refuses.
+  function copyAddress() {
     if (current === null) return;
-    const address = addressWith(current);
-    try {
-      await navigator.clipboard.writeText(address);
-      copied.hidden = true;
-      copyButton.textContent = 'コピーしました';
-      setTimeout(() => {
-        copyButton.textContent = 'リンクをコピー';
-      }, 2000);
-    } catch (e) {
-      copied.value = address;
-      copied.hidden = false;
-      copied.focus();
-      copied.select();
-    }
+    copyText(addressWith(current), copyButton, copied);
   }
 
   // The refusal in place of the drill, with the way to start without a set.
