@@ -154,7 +154,7 @@ describe('answer mode', () => {
       const [p1, p2] = pairsOf(1, 2);
       const tap = (name) => page.locator(`#pad .row.shown button`, {hasText: name}).first().tap();
       const tapExact = (name) => page.getByRole('button', {name, exact: true}).tap();
-      await tapExact('1');
+      await tapExact('1 基礎');
       await tapExact('2');
       await tapExact('決定');
       await page.waitForFunction(() => document.getElementById('answers-progress').textContent !== '');

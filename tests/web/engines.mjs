@@ -3,7 +3,8 @@
 // puppeteer-core over WebDriver BiDi) and WebKitGTK's MiniBrowser (through WebKitWebDriver, plain
 // WebDriver over HTTP, on a virtual display of its own). Each engine opens tabs; a tab goes to a
 // URL, runs an expression, presses keys, taps or clicks an element, resizes its viewport and
-// takes a picture of it (a PNG).
+// takes a picture of it (a PNG); in Chromium and Firefox it also counts the buttons that
+// assistive technology finds by a name (buttonsNamed; WebKit's driver has no such query).
 //
 //   const engine = await startEngine('webkit');
 //   const tab = await engine.open(url, {width: 360, height: 640});
@@ -130,6 +131,7 @@ async function startChromium() {
         press: (key) => page.keyboard.press(key),
         tap: (selector) => page.locator(selector).tap(),
         click: (selector) => page.locator(selector).click(),
+        buttonsNamed: (name) => page.getByRole('button', {name, exact: true}).count(),
         resize: (width, height) => page.setViewportSize({width, height}),
         screenshot: () => page.screenshot(),
         close: () => context.close(),
@@ -174,6 +176,8 @@ async function startFirefox() {
             chord, (key) => page.keyboard.down(key), (key) => page.keyboard.up(key)),
         tap: async (selector) => (await element(selector)).tap(),
         click: async (selector) => (await element(selector)).click(),
+        // (The accessibility tree's names, through BiDi's accessibility locator.)
+        buttonsNamed: async (name) => (await page.$$(`aria/${name}[role="button"]`)).length,
         resize: (width, height) => page.setViewport({width, height}),
         screenshot: async () => Buffer.from(await page.screenshot()),
         close: () => context.close(),

@@ -205,6 +205,8 @@ async function assertFits(tab, viewport) {
       canvas: box(document.getElementById('screen')),
       rows: [...document.querySelectorAll('#pad > .row')].map(box),
       pad: box(document.getElementById('pad')),
+      caption: document.body.classList.contains('small-text') ?
+          box(document.getElementById('caption')) : null,
       buttons: buttons.map(box),
       scrolls: document.documentElement.scrollHeight > window.innerHeight ||
           document.documentElement.scrollWidth > window.innerWidth,
@@ -219,8 +221,13 @@ async function assertFits(tab, viewport) {
   assert.ok(canvas.left >= 0 && canvas.right <= viewport.width, `${where}: fits across`);
   assert.ok(canvas.top >= 0, `${where}: fits from the top`);
   const sideways = viewport.width > viewport.height && viewport.height <= 560;
-  // The room across: the viewport's width, or on a phone held sideways what the pad leaves.
-  const roomRightPx = sideways ? layout.pad.left : viewport.width;
+  // The room across: the viewport's width, or on a phone held sideways what the pad leaves, and
+  // the screen's words beside it where its text is too small to read.
+  const roomRightPx = sideways ? (layout.caption || layout.pad).left : viewport.width;
+  if (sideways && layout.caption) {
+    assert.ok(layout.caption.left >= canvas.right && layout.caption.right <= layout.pad.left,
+              `${where}: the words beside the screen ${JSON.stringify(layout.caption)}`);
+  }
   assert.ok(Math.abs(canvas.left - (roomRightPx - canvas.right)) <= 1, `${where}: centred`);
   // As large as the width allows, or the height above (or beside) the buttons.
   const roomWidthPx = sideways ? roomRightPx - 16 : viewport.width;
@@ -291,6 +298,33 @@ const kChecks = [
     }),
   },
   {
+    name: 'names the menu\'s levels, reaches the controls by Escape and labels the count',
+    run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
+      const waits = replayWaits(['1', '2']);
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      if (tab.buttonsNamed) {
+        for (const name of ['1 基礎', '2 応用', '3 小数', '4 混合']) {
+          assert.equal(await tab.buttonsNamed(name), 1, `${engine.name}: button ${name}`);
+        }
+        assert.equal(await tab.buttonsNamed('1'), 0, `${engine.name}: a button named "1"`);
+      }
+      // Escape at the menu, where the drill does nothing with it, reaches the page's controls,
+      // and gives the keys back to the drill the second time.
+      const focused = 'document.activeElement === document.body ? null : document.activeElement.id';
+      await tab.press('Escape');
+      assert.equal(await tab.evaluate(focused), 'set-sheet', `${engine.name}: Escape`);
+      await tab.press('Escape');
+      assert.equal(await tab.evaluate(focused), null, `${engine.name}: Escape again`);
+      await tab.press('1');
+      await tab.press('2');
+      await waitForTabScreen(tab, waits[2].pixels, 'count typed');
+      const lines = JSON.stringify([waits[2].reading[0], '練習する回数 2']);
+      await tab.waitFor(`JSON.stringify([...document.querySelectorAll('#reading > p')].map(
+          (p) => p.textContent)) === ${JSON.stringify(lines)}`, {label: 'the count with its label'});
+      await assertNoErrors(tab);
+    }),
+  },
+  {
     name: 'goes through the same run with taps on the screen and its buttons only',
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       await tab.evaluate(`(() => {
@@ -320,7 +354,7 @@ const kChecks = [
       // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad (made as an
       // event: drivers press the numeric keypad as with Num Lock off).
       const steps = [
-        {key: '1', give: () => tapButton('1')},
+        {key: '1', give: () => tapButton('1 基礎')},
         {key: '3', give: () => tapButton('3')},
         {key: '.', give: () => tapButton('.')},
         {key: '{BS}', give: () => tapButton('←')},

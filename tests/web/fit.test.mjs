@@ -46,6 +46,8 @@ function layout(page) {
                                                                           ...box(b),
                                                                         })),
       sideways: matchMedia('(orientation: landscape) and (max-height: 560px)').matches,
+      caption: document.body.classList.contains('small-text') ?
+          box(document.getElementById('caption')) : null,
     };
   });
 }
@@ -73,7 +75,7 @@ async function checkBothRows(page, label) {
   await waitForWait(page, 'key');
   await page.waitForTimeout(100);
   assertInside(await layout(page), `${label}, menu`);
-  await page.getByRole('button', {name: '1', exact: true}).tap();
+  await page.getByRole('button', {name: '1 基礎', exact: true}).tap();
   await waitForWait(page, 'line');
   await page.waitForTimeout(100);
   assertInside(await layout(page), `${label}, count`);
@@ -87,8 +89,20 @@ describe('the layout', () => {
           await checkBothRows(site.page, `${w} x ${h}`);
           const seen = await layout(site.page);
           assert.equal(seen.sideways, how === 'sideways');
-          // Sideways, the screen takes nearly the whole height.
-          if (how === 'sideways') assert.ok(seen.canvas.bottom - seen.canvas.top >= 0.9 * (h - 16));
+          // Sideways, the screen takes nearly the whole height, or, where its text is too small
+          // to read there and its words stand beside it, nearly the width that they leave it.
+          if (how === 'sideways') {
+            const {canvas, caption} = seen;
+            const tall = canvas.bottom - canvas.top >= 0.9 * (h - 16);
+            if (caption) {
+              const pad = Math.min(...seen.buttons.filter((b) => b.pad).map((b) => b.left));
+              assert.ok(caption.left >= canvas.right && caption.right <= pad, JSON.stringify(seen));
+              assert.ok(tall || canvas.right - canvas.left >= 0.9 * (caption.left - 16),
+                        JSON.stringify(seen));
+            } else {
+              assert.ok(tall, JSON.stringify(canvas));
+            }
+          }
           assert.deepEqual(site.errors, []);
         });
       });
@@ -207,7 +221,7 @@ describe('the layout', () => {
         assert.ok(atZoom.width >= atFull.width - 1 && atZoom.height >= atFull.height - 1,
                   `${JSON.stringify(atZoom)} zoomed against ${JSON.stringify(atFull)}`);
         // The buttons can be reached, scrolled to where the page scrolls, and the drill takes them.
-        const menuKey = page.getByRole('button', {name: '1', exact: true});
+        const menuKey = page.getByRole('button', {name: '1 基礎', exact: true});
         await menuKey.scrollIntoViewIfNeeded();
         await menuKey.click();
         await waitForWait(page, 'line');
@@ -277,7 +291,7 @@ describe('the layout', () => {
   test('reaches the end prompt and the end by touch alone on a phone', async () => {
     // Level 1, a count of 1, the answer, the end prompt, "1 終了".
     const taps = [
-      {key: '1', button: '1'}, {key: '1', button: '1'}, {key: '{Enter}', button: '決定'},
+      {key: '1', button: '1 基礎'}, {key: '1', button: '1'}, {key: '{Enter}', button: '決定'},
       {key: '{Enter}', button: '次へ'}, {key: '{Enter}', canvas: true}, {key: '1', button: '1 終了'},
     ];
     const waits = replayWaits(taps.map((tap) => tap.key));

@@ -49,7 +49,7 @@ describe('the page in a frame', () => {
   const kCases = [
     {label: 'a click on the screen', keys: ['{Enter}', '2'], hasTouch: false, canvas: true},
     {label: 'a tap on the screen', keys: ['{Enter}', '3'], hasTouch: true, canvas: true},
-    {label: 'a tap on a button', keys: ['1', '5'], hasTouch: true, button: '1'},
+    {label: 'a tap on a button', keys: ['1', '5'], hasTouch: true, button: '1 基礎'},
   ];
   for (const {label, keys, hasTouch, canvas, button} of kCases) {
     test(`takes the keys typed after ${label}`, async () => {

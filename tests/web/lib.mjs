@@ -29,7 +29,7 @@ export const kClockS = 43210;
 // Each step is one key as the replay tool names it and how a learner without a keyboard gives
 // it: a button of the row below the screen, or a tap on the screen itself (Enter).
 export const kRun = [
-  {key: '1', touch: {button: '1'}},
+  {key: '1', touch: {button: '1 基礎'}},
   {key: '2', touch: {button: '2'}},
   {key: '{Enter}', touch: {button: '決定'}},
   {key: '{Enter}', touch: {canvas: true}},
@@ -410,6 +410,7 @@ export function replayWaits(keys, clockS = kClockS) {
                                    .data,
                        beeps: wait.beeps,
                        mode: wait.mode,
+                       prompt: wait.prompt,
                        keys: wait.keys,
                        reading: wait.reading,
                      }));

@@ -1,7 +1,8 @@
 // The screen in words in Debian's Chromium, as assistive technology finds it in the
 // accessibility tree (CDP Accessibility.getFullAXTree): a polite live region that holds what the
-// replay tool reads off the same screens for the same clock, the labelled canvas, and the pad's
-// buttons by their names.
+// replay tool reads off the same screens for the same clock, each thing once (the big digits,
+// which the hint line under them says again, are left out while they stay), the count being
+// typed with its label, the labelled canvas, and the pad's buttons by what they do.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
@@ -64,14 +65,15 @@ describe('the screen in words', () => {
       const names = (role) => nodes.filter((n) => n.role?.value === role && !n.ignored)
                                   .map((n) => n.name?.value);
       assert.ok(names('image').includes('練習の画面'), JSON.stringify(names('image')));
-      for (const name of ['1', '2', '3', '4', '音を消す', '使い方 / Help']) {
+      for (const name of ['1 基礎', '2 応用', '3 小数', '4 混合', '音を消す', '使い方 / Help']) {
         assert.ok(names('button').includes(name), `button ${name}`);
       }
       for (let i = 0; i < keys.length; ++i) {
         await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
         await waitForScreen(page, waits[i + 1].pixels, `wait ${i + 2}`);
       }
-      await waitForLines(cdp, waits.at(-1).reading, 'end prompt');
+      // (The exercise's big digits were said by its hint line, and stay left out.)
+      await waitForLines(cdp, waits.at(-1).reading.slice(1), 'end prompt');
       assert.equal(waits.at(-1).reading.at(-1), '終了しますか。（Ｙ＝１，メニュー＝９）');
       const atEnd = await accessibility(cdp);
       const buttons = atEnd.nodes.filter((n) => n.role?.value === 'button' && !n.ignored)
@@ -106,7 +108,7 @@ describe('the screen in words', () => {
       const mute = at('button:音を消す');
       const screen = at('image:練習の画面');
       const firstLine = at(`StaticText:${waits[0].reading[0]}`);
-      const pad = at('button:1');
+      const pad = at('button:1 基礎');
       assert.ok(setNumber >= 0 && setNumber < mute && mute < screen && screen < firstLine &&
                     firstLine < pad,
                 JSON.stringify(order));
@@ -143,10 +145,35 @@ describe('the screen in words', () => {
         await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
       }
       await waitForScreen(page, exercise.pixels, 'the exercise');
-      await waitForLines(cdp, exercise.reading, 'the exercise');
+      // The numbers once: the hint line says them, so the big digits are left out.
+      await waitForLines(cdp, exercise.reading.slice(1), 'the exercise');
+      assert.match(exercise.reading[1], /^たして ?-0\.6 、かけて 0\.09 ?となる/);
       await page.keyboard.press('Enter');
       await waitForScreen(page, answer.pixels, 'the answer');
-      await waitForLines(cdp, answer.reading, 'the answer');
+      // The answer, not the exercise once more.
+      await waitForLines(cdp, answer.reading.slice(1), 'the answer');
+    });
+  });
+
+  test('says the count being typed with its label', async () => {
+    const keys = ['1', '1', '2', '{BS}'];
+    const waits = replayWaits(keys);
+    // The replay tool reads the typed digits as a line of their own.
+    assert.deepEqual(waits[3].reading, [waits[1].reading[0], '12']);
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const cdp = await site.context.newCDPSession(page);
+      const expected = [[], ['1'], ['12'], ['1']];
+      for (let i = 0; i < keys.length; ++i) {
+        await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        if (i >= 1) {
+          const count = expected[i - 1].map((typed) => `練習する回数 ${typed}`);
+          await waitForLines(cdp, [waits[1].reading[0], ...count], `wait ${i + 1}`);
+        }
+        await page.keyboard.press(keys[i] === '{BS}' ? 'Backspace' : keys[i]);
+      }
+      await waitForScreen(page, waits[4].pixels, 'after Backspace');
+      await waitForLines(cdp, [waits[1].reading[0], '練習する回数 1'], 'after Backspace');
     });
   });
 });

@@ -57,8 +57,8 @@ describe('the page', () => {
     await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
       await waitForWait(page, 'key');
-      assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4']);
-      await page.getByRole('button', {name: '1', exact: true}).tap();
+      assert.deepEqual(await visibleButtons(page), ['1 基礎', '2 応用', '3 小数', '4 混合']);
+      await page.getByRole('button', {name: '1 基礎', exact: true}).tap();
       await waitForWait(page, 'line');
       assert.deepEqual(
           await visibleButtons(page),

@@ -21,10 +21,12 @@ after(async () => {
 
 // The buttons that a wait of the replay tool calls for: the keypad at the count, "次へ" where any
 // key goes on (with the self-check tally's ○ and × before it at the continue prompt), else each
-// offered key with its meaning.
+// offered key with its meaning; the menu's levels, which the drill offers bare, with their names.
+const kMenu = ['1 基礎', '2 応用', '3 小数', '4 混合'];
 function expectedButtons(wait, atContinuePrompt) {
   if (wait.mode === 'line') return kKeypad;
   if (wait.keys === 'any') return atContinuePrompt ? ['○', '×', '次へ'] : ['次へ'];
+  if (wait.prompt === 'menu') return kMenu;
   return wait.keys.map((choice) => (choice.meaning ? `${choice.key} ${choice.meaning}` : choice.key));
 }
 
@@ -55,12 +57,58 @@ describe('the pad and the keys', () => {
       }
     });
     // The prompts as a learner sees them.
-    assert.deepEqual(seen[0], ['1', '2', '3', '4']);
+    assert.deepEqual(seen[0], kMenu);
+    // The replay tool's keys stay bare: the names are the page's.
+    assert.deepEqual(waits[0].keys.map((choice) => choice.key + choice.meaning), ['1', '2', '3', '4']);
     assert.deepEqual(seen[3], ['次へ']);
     assert.deepEqual(seen[4], ['○', '×', '次へ']);
     assert.deepEqual(seen[5], ['1 終了', '9 メニュー']);
-    assert.deepEqual(seen[6], ['1', '2', '3', '4']);
+    assert.deepEqual(seen[6], kMenu);
   });
+
+  // Where the count being typed shows large in the keypad's row: beside the keys, above them on
+  // a phone held sideways, and not under a small screen, whose caption shows it with its prompt.
+  for (const {viewport, shown} of [
+    {viewport: {width: 1366, height: 768}, shown: true},
+    {viewport: {width: 640, height: 360}, shown: true},
+    {viewport: {width: 360, height: 640}, shown: false},
+  ]) {
+    test(`shows the count being typed in the keypad's row at ${viewport.width} x ${viewport.height}`, async () => {
+      const keys = ['1', '1', '2', '{BS}'];
+      const waits = replayWaits(keys);
+      await withSite(browser, siteDir, {viewport, hasTouch: true}, async (site) => {
+        const {page} = site;
+        const typed = () => page.evaluate(() => {
+          const element = document.querySelector('#pad .typed');
+          const box = element.getBoundingClientRect();
+          const pad = document.getElementById('pad').getBoundingClientRect();
+          const row = element.closest('.row');
+          return {
+            text: element.textContent,
+            shown: box.width > 0 && getComputedStyle(row).visibility === 'visible',
+            fontPx: parseFloat(getComputedStyle(element).fontSize),
+            inPad: box.top >= pad.top && box.bottom <= pad.bottom,
+            hidden: element.getAttribute('aria-hidden'),
+          };
+        });
+        const expected = ['', '1', '12', '1'];
+        await waitForScreen(page, waits[0].pixels, 'menu');
+        await page.keyboard.press(keys[0]);
+        for (let i = 0; i < keys.length; ++i) {
+          await waitForScreen(page, waits[i + 1].pixels, `wait ${i + 2}`);
+          if (i === 0) await page.waitForTimeout(100);
+          const seen = await typed();
+          assert.equal(seen.shown, shown, JSON.stringify(seen));
+          assert.equal(seen.text, expected[i], `wait ${i + 2}`);
+          assert.equal(seen.hidden, 'true');
+          if (shown) assert.ok(seen.fontPx >= 24 && seen.inPad, JSON.stringify(seen));
+          if (i + 1 < keys.length) {
+            await page.keyboard.press(keys[i + 1] === '{BS}' ? 'Backspace' : keys[i + 1]);
+          }
+        }
+      });
+    });
+  }
 
   test('the end prompt\'s "9 メニュー" button goes back to the menu', async () => {
     const keys = ['1', '1', '{Enter}', '{Enter}', '{Enter}', '9'];
@@ -178,7 +226,61 @@ describe('the page\'s own controls', () => {
       await page.keyboard.press('Escape');
       assert.equal(await legend.isVisible(), false);
       assert.ok(await button.evaluate((b) => b === document.activeElement));
-      assert.deepEqual(await visibleButtons(page), ['1', '2', '3', '4']);
+      assert.deepEqual(await visibleButtons(page), kMenu);
+    });
+  });
+
+  test('Escape reaches the page\'s controls where the drill does nothing with it', async () => {
+    // The keys that reach the drill: Escape at the menu and at the count does not.
+    const keys = ['1', '2', '{Enter}', '{Esc}', '{Enter}'];
+    const waits = replayWaits(keys);
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      const focused = () => page.evaluate(() => {
+        const element = document.activeElement;
+        return element === document.body ? null : element.id || element.textContent;
+      });
+      await waitForScreen(page, waits[0].pixels, 'menu');
+      // At the menu: the first control as they are seen (the set's link comes with the set, at
+      // the count), then Tab from one to the next.
+      await page.keyboard.press('Escape');
+      const reached = [await focused()];
+      while (reached.at(-1) !== 'legend-button' && reached.length < 10) {
+        await page.keyboard.press('Tab');
+        reached.push(await focused());
+      }
+      assert.equal(reached[0], 'set-sheet');
+      assert.ok(reached.includes('mute') && reached.includes('fullscreen'), JSON.stringify(reached));
+      assert.equal(new Set(reached).size, reached.length, JSON.stringify(reached));
+      // Shift+Tab back to the sound switch, which Enter works; the menu still waits.
+      while (await focused() !== 'mute') await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.getByRole('button', {name: '音を消す'}).getAttribute('aria-pressed'),
+                   'true');
+      await waitForScreen(page, waits[0].pixels, 'still the menu');
+      // Escape there gives the keys back to the drill.
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(), null);
+      await page.keyboard.press('1');
+      await waitForScreen(page, waits[1].pixels, 'the count');
+      // At the count: Escape to the controls, and a digit typed there goes to the drill and
+      // takes the focus back.
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(), 'set-copy');
+      await page.keyboard.press('2');
+      assert.equal(await focused(), null);
+      await waitForScreen(page, waits[2].pixels, 'the count typed');
+      await page.keyboard.press('Enter');
+      await waitForScreen(page, waits[3].pixels, 'the exercise');
+      // Where any key goes on, Escape is the drill's: it shows the answer, the focus stays.
+      await page.keyboard.press('Escape');
+      await waitForScreen(page, waits[4].pixels, 'the answer');
+      assert.equal(await focused(), null);
+      // A click on the screen takes the focus back too.
+      await page.getByRole('button', {name: '音を消す'}).focus();
+      await page.locator('#screen').click();
+      assert.equal(await focused(), null);
+      await waitForScreen(page, waits[5].pixels, 'the next exercise');
     });
   });
 });

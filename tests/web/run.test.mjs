@@ -76,7 +76,7 @@ describe('the drill in the page', () => {
       const {page} = site;
       // "3", "." and "←" on the keypad, then "1" from the keyboard's numeric keypad.
       const steps = [
-        {key: '1', give: () => page.getByRole('button', {name: '1', exact: true}).tap()},
+        {key: '1', give: () => page.getByRole('button', {name: '1 基礎', exact: true}).tap()},
         {key: '3', give: () => page.getByRole('button', {name: '3', exact: true}).tap()},
         {key: '.', give: () => page.getByRole('button', {name: '.', exact: true}).tap()},
         {key: '{BS}', give: () => page.getByRole('button', {name: '一字消す'}).tap()},

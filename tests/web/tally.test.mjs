@@ -97,7 +97,7 @@ describe('the self-check tally', () => {
     await withSite(browser, siteDir, {hasTouch: true}, async (site) => {
       const {page} = site;
       const steps = [
-        {key: '1', give: tap('1')},
+        {key: '1', give: tap('1 基礎')},
         {key: '3', give: tap('3')},
         {key: '{Enter}', give: tap('決定')},
         {key: '{Enter}', give: tapScreen},

@@ -17,6 +17,8 @@ export function makeBridge(parts) {
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
   let prompt = '';
+  // The keys offered at the latest key wait, as offerKeys() gives them.
+  let offered = '*';
   let ended = false;
   let firstFramePending = true;
 
@@ -46,6 +48,14 @@ export function makeBridge(parts) {
     waiting() { return wait; },
     // True once the drill has ended, met a fault or could not go on.
     ended() { return ended; },
+    // Whether the drill does nothing with Escape at the wait in progress: the count's line input
+    // takes characters, Backspace and Enter only (runtime/line_input.cpp), and a key wait that
+    // lists its keys takes those alone. Where any key goes on, Escape is one of them.
+    ignoresEscape(escapeText) {
+      if (wait === 'line') return true;
+      if (wait !== 'key' || offered === '*') return false;
+      return !offered.split('\n').some((line) => line.split('\t')[0] === escapeText);
+    },
     stop,
 
     // Emscripten's hook for the program's WebAssembly: given its imports, the page fetches and
@@ -84,16 +94,22 @@ export function makeBridge(parts) {
       wait = kWaitNames[kind] || null;
       pad.show(wait, answers.padPrompt(prompt));
     },
-    offerKeys(offer) { pad.offer(offer); },
+    offerKeys(offer) {
+      offered = offer;
+      pad.offer(offer);
+    },
     readScreen(lines) {
       mirror.show(lines);
       caption.show(lines);
+      pad.showTyped(mirror.typed());
     },
     showPrompt(name) {
       prompt = name;
       tally.showPrompt(name);
       pad.show(wait, answers.padPrompt(prompt));
+      mirror.newPrompt(name);
       caption.newPrompt();
+      pad.showTyped(mirror.typed());
     },
 
     // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of

@@ -1,13 +1,14 @@
 // The screen's words, large, where the screen is too small to read them: on a phone the screen's
-// 16-pixel rows of text come out 8 CSS px tall, so the page also shows, under the screen, the
-// lines of the current prompt (the menu, the count's prompt and what is typed, the hint, the
-// answer banner with the pair, the end prompt) at 16 CSS px. They are the mirror's lines
+// 16-pixel rows of text come out 8 CSS px tall, so the page also shows, under the screen (beside
+// it on a phone held sideways), the lines of the current prompt (the menu, the count's prompt
+// and what is typed, the hint, the answer banner with the pair, the end prompt) at 16 CSS px. They are the mirror's lines
 // (mirror.js) that came with the prompt: those that were not on the screen before the prompt's
 // first wait. Screen readers have the mirror itself, so the caption is hidden from them.
 
 // Shows the caption in #caption; fit.js says when the screen is small (body.small-text).
 export function makeCaption() {
   const caption = document.getElementById('caption');
+  const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
   // The screen's lines at the latest wait, and at the wait before it.
   let latest = [];
   let previous = [];
@@ -25,10 +26,12 @@ export function makeCaption() {
       p.textContent = line;
       return p;
     }));
+    // (Beside the screen, on a phone held sideways, its height moves nothing.)
+    if (besideQuery.matches) return;
     const heightPx = caption.scrollHeight;
     if (heightPx > tallestPx) {
       tallestPx = heightPx;
-      caption.style.minHeight = `${tallestPx}px`;
+      caption.style.setProperty('--caption-room', `${tallestPx}px`);
     }
   }
 

@@ -18,10 +18,11 @@ export function makeFit() {
   // left to the ordinary fit, which costs it little.
   const kLeastZoom = 1.2;
   // The screen's rows of text are 16 of its pixels tall; below 12 CSS px they are too small to
-  // read, and the caption under the screen shows the words (caption.js, body.small-text).
+  // read, and the caption under or beside the screen shows the words (caption.js,
+  // body.small-text).
   const kTextRowPx = 16;
   const kLeastTextRowCssPx = 12;
-  // The caption's margin above it, in CSS px (page.css).
+  // The caption's margin above it, or beside it on a phone held sideways, in CSS px (page.css).
   const kCaptionMarginPx = 8;
 
   const canvas = document.getElementById('screen');
@@ -98,13 +99,14 @@ export function makeFit() {
     let space = room(z);
     // Whether the text is too small is judged on the room the screen would have without the
     // caption, so that showing the caption cannot take back the reason for it, and as large as
-    // the browser's zoom shows it. A phone held sideways keeps the whole height for the screen,
-    // whose rows are 11 or 12 CSS px there: it has no caption.
-    const captionPx = small ?
-        caption.offsetHeight + kCaptionMarginPx : 0;
-    const roomScale =
-        Math.min(space.widthPx / kScreenWidthPx, (space.heightPx + captionPx) / kScreenHeightPx);
-    const tooSmall = !besideQuery.matches && kTextRowPx * roomScale * z < kLeastTextRowCssPx;
+    // the browser's zoom shows it. The caption stands under the screen, or beside it on a phone
+    // held sideways, which keeps the height for the screen.
+    const beside = besideQuery.matches;
+    const captionHeightPx = small && !beside ? caption.offsetHeight + kCaptionMarginPx : 0;
+    const captionWidthPx = small && beside ? caption.offsetWidth + kCaptionMarginPx : 0;
+    const roomScale = Math.min((space.widthPx + captionWidthPx) / kScreenWidthPx,
+                               (space.heightPx + captionHeightPx) / kScreenHeightPx);
+    const tooSmall = kTextRowPx * roomScale * z < kLeastTextRowCssPx;
     if (tooSmall !== small) {
       // The caption comes or goes: the screen is sized at once for the room it leaves, before
       // the first paint at the start.

@@ -32,7 +32,8 @@ for (let d = 0; d <= 9; ++d) {
 const kControlKeys = new Set(['Enter', ' ', 'Tab', 'Escape']);
 
 // Listens to the page for the drill. `page` gives what the listeners need to know of the page's
-// state: waiting() (the wait in progress, "key", "line" or null), ended(), gesture() (a key or
+// state: waiting() (the wait in progress, "key", "line" or null), ended(), ignoresEscape(text)
+// (whether the drill does nothing with Escape, whose key text is `text`, now), gesture() (a key or
 // a tap, which lets the audio start), arrived() (a key is queued, for the key-to-frame time),
 // keyed() (a key of the keyboard went to the drill) and pointed(event) (a pointer was pressed).
 export function makeInput(page) {
@@ -81,8 +82,26 @@ export function makeInput(page) {
   // A tap or click on the page takes the keyboard focus, which in a frame (a learning platform's
   // page around this one) stays with the outer page otherwise: keys typed next reach the drill.
   function takeFocus() {
+    focusToDrill();
     if (document.hasFocus()) return;
     window.focus();
+  }
+
+  // The page's own controls that keyboard focus reaches (the set bar's link and sheet, the sound
+  // switch, full screen, "?"), in the order in which they are seen.
+  function controls() {
+    return [...document.querySelectorAll('#set-bar button, #set-bar a[href], #tools button')]
+        .filter((element) => !element.hidden && element.getClientRects().length > 0 &&
+                             getComputedStyle(element).visibility === 'visible');
+  }
+
+  // The focus leaves the page's controls for the drill: the keys go to the drill again.
+  function focusToDrill() {
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && focused !== document.body &&
+        focused.closest('[data-own-keys]') && !focused.closest('#legend')) {
+      focused.blur();
+    }
   }
 
   window.addEventListener('keydown', (event) => {
@@ -91,6 +110,13 @@ export function makeInput(page) {
     // so do the keys that work the page's own controls.
     if (page.ended()) return;
     const control = event.target instanceof Element && event.target.closest('[data-own-keys]');
+    const plain = !(event.ctrlKey || event.metaKey || event.altKey || event.isComposing);
+    // Escape at a control gives the keys back to the drill (the legend closes at it instead).
+    if (control && event.key === 'Escape' && plain && !control.closest('#legend')) {
+      event.preventDefault();
+      focusToDrill();
+      return;
+    }
     if (control && kControlKeys.has(event.key)) return;
     const text = keyText(event);
     if (text === null) {
@@ -105,8 +131,18 @@ export function makeInput(page) {
       return;
     }
     event.preventDefault();
+    // Where the drill does nothing with Escape (at the menu, the count, the end prompt), Escape
+    // takes the focus to the page's controls, where Tab goes on from one to the next; where any
+    // key goes on, it stays the drill's.
+    if (!control && event.key === 'Escape' && page.ignoresEscape(text)) {
+      const first = controls()[0];
+      if (first) first.focus();
+      return;
+    }
     // A held key does not race through the exercises.
     if (event.repeat) return;
+    // A key for the drill typed at a control gives the focus back to the drill.
+    if (control) focusToDrill();
     push(kKey, text);
     page.keyed();
   });

@@ -37,6 +37,7 @@ const screen = makeScreen(fit);
 const input = makeInput({
   waiting: () => bridge.waiting(),
   ended: () => bridge.ended(),
+  ignoresEscape: (text) => bridge.ignoresEscape(text),
   gesture: () => audio.unlock(),
   arrived: () => screen.keyArrived(),
   keyed: () => view.keyed(),

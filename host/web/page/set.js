@@ -70,19 +70,19 @@ export function makeSharedSet() {
   function makeBar() {
     const bar = document.createElement('div');
     bar.id = 'set-bar';
+    // Its keys stay its own, as the tools' do (input.js): Escape at the drill's menu, count or
+    // end prompt takes the focus here.
+    bar.dataset.ownKeys = '';
     label = document.createElement('span');
     label.id = 'set-number';
     copyButton = document.createElement('button');
     copyButton.type = 'button';
     copyButton.id = 'set-copy';
-    // Reached by pointer only, as the pad's buttons: the keys go to the drill.
-    copyButton.tabIndex = -1;
     copyButton.textContent = 'リンクをコピー';
     copyButton.title = 'このセットのリンクをコピーします。同じリンクを開くと同じ問題が出ます。';
     copyButton.addEventListener('click', copyAddress);
     sheetLink = document.createElement('a');
     sheetLink.id = 'set-sheet';
-    sheetLink.tabIndex = -1;
     sheetLink.textContent = 'プリント';
     sheetLink.title = '問題と解答を印刷するページ';
     copied = document.createElement('input');
