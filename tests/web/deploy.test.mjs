@@ -205,7 +205,9 @@ describe('the service worker', () => {
   test('runs one whole build at every load across a whole deploy and one with a file missing',
        async () => {
          const menu = replayWaits([])[0].pixels;
-         const thirdBuild = secondBuild('the third build');
+         // (Tagged in every file, its WebAssembly too: a third build whose missing .wasm were
+         // the second's byte for byte would be whole from the browser's cache, and kept.)
+         const thirdBuild = taggedBuild('the third build');
          // The build that the page shows: its index.html's mark, or "the first build".
          const shown = (page) => page.evaluate(() => {
            const text = new XMLSerializer().serializeToString(document);
