@@ -12,7 +12,7 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch, siteDir} from '../../tests/web/lib.mjs';
+import {launch, listen, siteDir} from '../../tests/web/lib.mjs';
 
 const site = path.resolve(process.argv[2] || siteDir);
 const kVisits = 5;
@@ -71,20 +71,7 @@ async function logServer() {
     });
     response.end(body);
   });
-  const sockets = new Set();
-  server.on('connection', (socket) => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    log,
-    stop: () => new Promise((resolve) => {
-      server.close(() => resolve());
-      for (const socket of sockets) socket.destroy();
-    }),
-  };
+  return {...await listen(server), log};
 }
 
 const sum = (entries) => entries.reduce((total, entry) => total + entry.bytes, 0);

@@ -1,6 +1,7 @@
 // Reading numbers as decimals and marking the pair.
 #include "host/answers/mark.h"
 
+#include "runtime/line_input.h"
 #include "runtime/sjis.h"
 
 namespace answers {
@@ -8,25 +9,24 @@ namespace {
 
 constexpr int kMostDigits = 18;
 
-bool is_blank(char32_t cp) {
-  return cp == ' ' || cp == 0x3000;
-}
-
 }  // namespace
 
 std::optional<Decimal> read_number(std::string_view text) {
-  std::u32string cps = sjis::code_points(text);
+  // Each character as a number's character counts it, the line input's way ("－０．３" is
+  // "-0.3"); 0 for any other.
+  std::string chars;
+  for (const char32_t cp : sjis::code_points(text)) chars += rt::number_char(cp);
   std::size_t begin = 0;
-  std::size_t end = cps.size();
-  while (begin < end && is_blank(cps[begin])) ++begin;
-  while (end > begin && is_blank(cps[end - 1])) --end;
+  std::size_t end = chars.size();
+  while (begin < end && chars[begin] == ' ') ++begin;
+  while (end > begin && chars[end - 1] == ' ') --end;
   Decimal d;
   if (begin < end) {
-    const char32_t c = cps[begin];
-    if (c == '-' || c == 0x2212 || c == 0xFF0D) {
+    const char c = chars[begin];
+    if (c == '-') {
       d.negative = true;
       ++begin;
-    } else if (c == '+' || c == 0xFF0B) {
+    } else if (c == '+') {
       ++begin;
     }
   }
@@ -34,11 +34,10 @@ std::optional<Decimal> read_number(std::string_view text) {
   std::string digits;
   std::optional<std::size_t> point;
   for (std::size_t i = begin; i < end; ++i) {
-    char32_t c = cps[i];
-    if (c >= 0xFF10 && c <= 0xFF19) c = '0' + (c - 0xFF10);
+    const char c = chars[i];
     if (c >= '0' && c <= '9') {
-      digits += static_cast<char>(c);
-    } else if ((c == '.' || c == 0xFF0E) && !point) {
+      digits += c;
+    } else if (c == '.' && !point) {
       point = digits.size();
     } else {
       return std::nullopt;

@@ -83,7 +83,6 @@ export async function serve(
     held,
     requests: [],
   };
-  const sockets = new Set();
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     state.requests.push(urlPath);
@@ -132,6 +131,13 @@ export async function serve(
       send();
     }
   });
+  return {...await listen(server), state};
+}
+
+// Starts `server` on a free port of 127.0.0.1: its address, and a stop() that closes it and
+// every connection still open (a browser keeps some alive).
+export async function listen(server) {
+  const sockets = new Set();
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
@@ -139,7 +145,6 @@ export async function serve(
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    state,
     stop: () => new Promise((resolve) => {
       server.close(() => resolve());
       for (const socket of sockets) socket.destroy();
