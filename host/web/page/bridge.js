@@ -1,7 +1,7 @@
 // The one object between the page and the program: the C++ host's calls (web_host.cpp, through
 // EM_JS) and Emscripten's hooks (module_hooks.js) all come here, as window.Page, and are routed
 // to the part of the page that does the work: the screen, the input, the pad, the mirror and the
-// caption, the tally, the audio, the shared set, the loading and the faults. It keeps what the page knows of
+// caption, the round's progress, the tally, the audio, the shared set, the loading and the faults. It keeps what the page knows of
 // the drill (the wait in progress, its prompt, whether the drill has ended) for the parts to
 // read; the DOM only shows it. A new part of the page is a module of its own, made in main.js
 // and handed to the bridge, which tells it what it needs at the calls below.
@@ -11,8 +11,9 @@ const kWaitNames = {1: 'key', 2: 'line'};
 
 // The bridge over `parts`, as main.js makes them.
 export function makeBridge(parts) {
-  const {answers, audio, boot, caption, input, loading, mirror, pad, screen, sharedSet, tally} =
-      parts;
+  const {
+    answers, audio, boot, caption, input, loading, mirror, pad, progress, screen, sharedSet, tally,
+  } = parts;
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
@@ -113,10 +114,15 @@ export function makeBridge(parts) {
     },
 
     // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of
-    // answers::session_json), a round that ended (answers::round_json), and the self-check
-    // tally's counts for a round that no answer marked.
+    // answers::session_json, which in every mode gives the round's progress, progress.js), a
+    // round that ended (answers::round_json), and the self-check tally's counts for a round that
+    // no answer marked.
     answersOn() { return answers.on(); },
-    showAnswers(json) { answers.show(JSON.parse(json)); },
+    showAnswers(json) {
+      const state = JSON.parse(json);
+      progress.show(state);
+      answers.show(state);
+    },
     roundEnded(json) { answers.roundEnded(JSON.parse(json)); },
     tallyCounts() { return tally.counts(); },
 

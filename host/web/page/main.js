@@ -12,6 +12,7 @@ import {makeInput} from './input.js';
 import {makeLoading} from './loading.js';
 import {makeMirror} from './mirror.js';
 import {makePad} from './pad.js';
+import {makeProgress} from './progress.js';
 import {makeRecordView} from './record_view.js';
 import {makeRecords} from './records.js';
 import {makeScreen} from './screen.js';
@@ -45,11 +46,12 @@ const input = makeInput({
 });
 const mirror = makeMirror();
 const caption = makeCaption();
+const progress = makeProgress(mirror);
 const records = makeRecords();
 const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
 bridge = makeBridge({
-  answers, audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools,
-  view,
+  answers, audio, boot, caption, fit, input, loading, mirror, pad, progress, screen, sharedSet,
+  tally, tools, view,
 });
 window.Page = bridge;
 boot.start(sharedSet.refused());

@@ -6,7 +6,10 @@
 // Each thing is said once: a line whose words a line below it says again, in the same order,
 // is left out, and stays out while it stays on the screen: the big digits "たして -8 かけて 16"
 // are said by the hint under them, "たして -8 、かけて 16 となる２数がわかったら、…". What the
-// learner types at the count's prompt is said with what it is: "練習する回数 2".
+// learner types at the count's prompt is said with what it is: "練習する回数 2". During a round
+// the region's first line is the round's progress, "10問中 3問目", which changes with the
+// exercise: a reader says it with the exercise's numbers, in one announcement, and not again
+// at its answer.
 
 // The label of the count being typed.
 const kCountLabel = '練習する回数';
@@ -36,6 +39,8 @@ export function makeMirror() {
   let promptLines = new Set();
   // The lines left out at the latest wait.
   let leftOut = new Set();
+  // The round's progress, or '' outside a round.
+  let progress = '';
 
   // The count being typed, or null: the line the count's prompt did not begin with.
   function typed() {
@@ -45,7 +50,7 @@ export function makeMirror() {
   }
 
   function render() {
-    const kept = [];
+    const kept = progress === '' ? [] : [progress];
     const out = new Set();
     latest.forEach((line, i) => {
       if (leftOut.has(line) || latest.slice(i + 1).some((other) => saidBy(line, other))) {
@@ -79,6 +84,13 @@ export function makeMirror() {
     newPrompt(name) {
       prompt = name;
       promptLines = new Set(latest);
+      render();
+    },
+
+    // The round's progress, `text`, or '' outside a round.
+    showProgress(text) {
+      if (text === progress) return;
+      progress = text;
       render();
     },
 
