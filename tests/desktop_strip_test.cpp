@@ -156,4 +156,23 @@ TEST(Strip, IsScaledInBlocks) {
   EXPECT_EQ(out[999 * 1280], 0xABCDEFu);
 }
 
+TEST(WindowTitle, CarriesTheProgressDuringARoundOnly) {
+  struct Case {
+    int place;
+    int count;
+    const char* title;
+  };
+  const Case cases[] = {
+      {0, 0, "因数分解の練習"},
+      {0, 10, "因数分解の練習"},
+      {1, 1, "因数分解の練習　1／1"},
+      {3, 10, "因数分解の練習　3／10"},
+      {2147483647, 2147483647, "因数分解の練習　2147483647／2147483647"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(desktop::window_title("因数分解の練習", c.place, c.count), c.title)
+        << c.place << " of " << c.count;
+  }
+}
+
 }  // namespace

@@ -195,6 +195,11 @@ Delivery DesktopHost::deliver_to_entry(rt::Input& input) {
 }
 
 void DesktopHost::state_prompt(rt::Prompt prompt) {
+  // The menu, the count and the end are outside a round; the hint and the continue prompt are
+  // within the exercise that was stated.
+  if (prompt == rt::Prompt::menu || prompt == rt::Prompt::count || prompt == rt::Prompt::end) {
+    show_title(0, 0);
+  }
   if (!options_.answers) return;
   session_.prompt_stated(prompt, steady_seconds());
   if (session_.has_new_finished()) report_round();
@@ -202,10 +207,19 @@ void DesktopHost::state_prompt(rt::Prompt prompt) {
 }
 
 void DesktopHost::state_exercise(const rt::ExerciseStatement& exercise) {
+  const answers::Exercise stated = answers::exercise_of(exercise);
+  show_title(stated.place, stated.count);
   if (!options_.answers) return;
-  session_.exercise_stated(answers::exercise_of(exercise), answers::local_time_now(),
-                           steady_seconds());
+  session_.exercise_stated(stated, answers::local_time_now(), steady_seconds());
   show_strip();
+}
+
+void DesktopHost::show_title(int place, int count) {
+  std::string title = window_title(kTitle, place, count);
+  if (title_.empty() && place == 0) return;
+  if (title == title_) return;
+  window_->set_title(title);
+  title_ = std::move(title);
 }
 
 void DesktopHost::show_strip() {

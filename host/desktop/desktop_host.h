@@ -37,7 +37,8 @@ class DesktopHost final : public rt::Host {
   // Takes the window's events; at a wait, sleeps until the learner does something or the
   // runtime's wake-up is due.
   bool pump(rt::Wait wait, rt::Input& input, int wake_after_ms) override;
-  // In answer mode: the prompt and the exercise, for the entry, the marks and the strip.
+  // The prompt and the exercise: the round's progress in the window's title, and in answer
+  // mode the entry, the marks and the strip.
   void state_prompt(rt::Prompt prompt) override;
   void state_exercise(const rt::ExerciseStatement& exercise) override;
   // Sounds the beep, or nothing without an audio device.
@@ -58,6 +59,8 @@ class DesktopHost final : public rt::Host {
   Delivery deliver_to_entry(rt::Input& input);
   // Draws the strip for the session's state.
   void show_strip();
+  // Titles the window with the round's progress, or plainly for place 0 (outside a round).
+  void show_title(int place, int count);
   // At the end of a round in answer mode: its result line on standard output, the round kept.
   void report_round();
   // Shows what is waiting to be shown, if the display's refresh is due; else returns when it is.
@@ -75,6 +78,7 @@ class DesktopHost final : public rt::Host {
   std::uint64_t shown_ms_ = 0;
   std::uint64_t polled_ms_ = 0;
   int refresh_ms_ = 16;
+  std::string title_;     // the window's title as last set; empty for the one it opened with
   int typing_col_ = -1;  // the text cell last given to an input method
   int typing_row_ = -1;
 };

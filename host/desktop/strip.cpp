@@ -178,4 +178,10 @@ rt::Rect draw_strip_pixels(const std::uint8_t* strip, const std::array<std::uint
   return clipped;
 }
 
+std::string window_title(std::string_view title, int place, int count) {
+  std::string out(title);
+  if (place > 0) out += "　" + answers::progress_text(place, count);
+  return out;
+}
+
 }  // namespace desktop

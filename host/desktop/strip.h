@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/answers/session.h"
@@ -33,6 +34,10 @@ using StripLines = std::array<std::vector<StripText>, kStripRows>;
 // answer beside the right one; the progress "3／10" and the marks so far; at the end prompt the
 // round's ○ and ×, its time and its missed exercises, as many as there is room for.
 StripLines strip_lines(const answers::Session& session);
+
+// The window's title: `title` alone outside a round (place 0), and with the round's progress
+// during one, so that a window without the strip shows it too: "因数分解の練習　3／10".
+std::string window_title(std::string_view title, int place, int count);
 
 // The strip as kStripWidthPx x kStripHeightPx palette indices: a grey rule along its top, and the
 // rows' texts in the screen's 8 x 16 and 16 x 16 glyphs.

@@ -452,6 +452,11 @@ int Window::refresh_interval_ms() const {
   return std::max(1, 1000 / mode.refresh_rate);
 }
 
+void Window::set_title(const std::string& title_utf8) {
+  SDL_SetWindowTitle(window_, title_utf8.c_str());
+  x11_set_legacy_title(window_, title_utf8.c_str(), kLegacyTitle);
+}
+
 void Window::set_typing_cell(int col, int row) {
   int sdl_w = 0;
   int sdl_h = 0;

@@ -51,6 +51,8 @@ class Window {
   // Tells an input method where typing goes, as a text cell, so that its candidates appear
   // beside the line input.
   void set_typing_cell(int col, int row);
+  // Gives the window the title `title_utf8`, also as the legacy title older window managers read.
+  void set_title(const std::string& title_utf8);
   // The time between two refreshes of the display the window is on.
   int refresh_interval_ms() const;
   // Shows a modal error box over the window, leaving full screen first; returns when it is

@@ -92,6 +92,19 @@ expect_on_screen() {
   fail "the window is not on the screen: $where"
 }
 
+# Waits until the window's title, as _NET_WM_NAME and as the legacy WM_NAME, is TITLE.
+expect_title() {
+  local want=$1 i name legacy
+  for i in $(seq 50); do
+    name=$(xprop -id "$wid" _NET_WM_NAME)
+    legacy=$(LC_ALL=C.UTF-8 xprop -id "$wid" WM_NAME)
+    [ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$want\"" ] &&
+      [ "$legacy" = "WM_NAME(COMPOUND_TEXT) = \"$want\"" ] && return
+    sleep 0.1
+  done
+  fail "the title is not \"$want\": $name; $legacy"
+}
+
 # Changes the screen's size at run time as xrandr does on a real display: Xvfb knows only the
 # size it started with, so the new one is added as a mode first.
 set_screen_size() {
@@ -717,6 +730,45 @@ PY
     env -u DISPLAY "$drill" --record "$work/kiroku.html" || fail "--record failed"
     grep -q '<td>3．小数</td><td class="n">4321</td><td class="n">2</td><td class="n">1</td><td class="n">1</td>' \
       "$work/kiroku.html" || fail "the page does not show the round"
+    ;;
+  progress_title)
+    # The window's title carries the round's progress during a round, with answer mode and
+    # without it (where there is no strip and the window keeps the picture's size and pictures);
+    # the menu, the count and the end prompt have the plain title. Enter at an empty entry is
+    # わからない, so the same keys play both.
+    start_display 1024x768
+    export XDG_DATA_HOME="$work/data"
+    reference_clock=4321
+    for mode in --set --answers; do
+      if [ "$mode" = --set ]; then start_drill "$drill" --set 4321; else
+        start_drill "$drill" --answers --set 4321; fi
+      expect_title "$title"
+      type_keys 1
+      expect_title "$title"
+      type_keys 2 Return
+      expect_title "$title　1／2"
+      if [ "$mode" = --set ]; then
+        expect_window_size 640 500
+        reference 4 1 2 '{Enter}'
+        expect_screen
+      fi
+      type_keys Return
+      expect_title "$title　1／2"
+      type_keys Return
+      expect_title "$title　2／2"
+      type_keys Return Return
+      expect_title "$title"
+      if [ "$mode" = --set ]; then
+        reference 8 1 2 '{Enter}' x x x x
+        expect_screen
+      fi
+      type_keys 9
+      expect_title "$title"
+      type_keys 3 1 Return
+      expect_title "$title　1／1"
+      kill "$drill_pid"
+      wait "$drill_pid" 2>/dev/null || true
+    done
     ;;
   fault)
     # A fault: the text on standard error first, then an error box titled like the window;
