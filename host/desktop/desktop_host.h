@@ -78,7 +78,7 @@ class DesktopHost final : public rt::Host {
   std::uint64_t shown_ms_ = 0;
   std::uint64_t polled_ms_ = 0;
   int refresh_ms_ = 16;
-  std::string title_;     // the window's title as last set; empty for the one it opened with
+  std::string title_;    // the window's title as last set; empty for the one it opened with
   int typing_col_ = -1;  // the text cell last given to an input method
   int typing_row_ = -1;
 };
