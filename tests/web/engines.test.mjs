@@ -22,6 +22,7 @@ import {
   kFaultLine,
   keyboardName,
   kModuleName,
+  kProgressSeen,
   kRun,
   replayTool,
   replayWaits,
@@ -408,6 +409,33 @@ const kChecks = [
                    1);
       await assertNoErrors(tab);
     }, {query: '?answers=1'}),
+  },
+  {
+    name: 'shows the round\'s progress beside or under the screen on a phone and a laptop',
+    run: (engine) => withTab(engine, siteDir, {width: 360, height: 640}, async (tab) => {
+      const keys = ['1', '2', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}'];
+      const waits = replayWaits(keys);
+      // At each wait: what it says ('' out of sight), and the viewport to look at it in.
+      const kLaptop = {width: 1366, height: 768};
+      const expected = ['', '', '1／2', '1／2', '2／2', '2／2', ''];
+      await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      assert.equal((await tab.evaluate(kProgressSeen)).text, '', `${engine.name}: at the menu`);
+      for (const key of ['1', '2']) await tab.press(key);
+      for (let i = 2; i < keys.length; ++i) {
+        await tab.press(keyboardName(keys[i]));
+        await waitForTabScreen(tab, waits[i + 1].pixels, `wait ${i + 2}`);
+        if (i === 4) await turn(tab, kLaptop);
+        await tab.waitFor(`(${kProgressSeen}).text === ${JSON.stringify(expected[i])}`,
+                          {label: `${engine.name}: the progress ${expected[i]}`});
+        const seen = await tab.evaluate(kProgressSeen);
+        const where = `${engine.name}, wait ${i + 2}: ${JSON.stringify(seen)}`;
+        if (expected[i] !== '') {
+          assert.ok(seen.inside && seen.clear, where);
+          assert.ok(seen.fontPx >= 20 && seen.contrast >= 7, where);
+        }
+      }
+      await assertNoErrors(tab);
+    }),
   },
   ...kTurns.map(({name, upright}) => ({
     name: `fits the screen and its buttons into ${name} upright and turned`,

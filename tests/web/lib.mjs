@@ -432,6 +432,49 @@ export const kCanvasHash = `(() => {
       canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
 })()`;
 
+// The round's progress beside the screen as the page shows it, computed in the page: its text
+// ('' when it is out of sight), its box, the canvas's, its font size, its contrast against the
+// page's black, and whether it lies inside the page, clear of the canvas, of every button that
+// shows and of the caption's words. (No free names, so that every engine's driver can run it.)
+export const kProgressSeen = `(() => {
+  const element = document.getElementById('progress');
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+  };
+  const meets = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+      a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  const seen = (e) => getComputedStyle(e).visibility === 'visible' &&
+      getComputedStyle(e).display !== 'none' && e.getClientRects().length > 0;
+  const style = getComputedStyle(element);
+  const shown = style.visibility === 'visible';
+  const at = box(element);
+  const canvas = box(document.getElementById('screen'));
+  const page = document.documentElement;
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/[0-9.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const lighter = luminance(style.color);
+  const darker = luminance(getComputedStyle(document.body).backgroundColor);
+  const others = [...document.querySelectorAll('button')].filter(seen)
+      .concat([...document.querySelectorAll('#caption > p')].filter(seen));
+  return {
+    text: shown ? element.textContent : '',
+    box: at,
+    canvas,
+    fontPx: parseFloat(style.fontSize),
+    contrast: (lighter + 0.05) / (darker + 0.05),
+    inside: at.left >= -0.5 && at.top >= -0.5 && at.right <= page.scrollWidth + 0.5 &&
+        at.bottom <= Math.max(page.scrollHeight, document.body.scrollHeight) + 0.5 &&
+        at.right <= window.innerWidth + 0.5,
+    clear: !meets(at, canvas) && others.every((e) => !meets(at, box(e))),
+  };
+})()`;
+
 // The texts of the pad's buttons that can be seen now.
 // Resolves once the drill waits for `kind`, "key" or "line", as the page's bridge knows it.
 export async function waitForWait(page, kind) {

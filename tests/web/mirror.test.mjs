@@ -145,13 +145,19 @@ describe('the screen in words', () => {
         await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
       }
       await waitForScreen(page, exercise.pixels, 'the exercise');
-      // The numbers once: the hint line says them, so the big digits are left out.
-      await waitForLines(cdp, exercise.reading.slice(1), 'the exercise');
+      // The numbers once: the hint line says them, so the big digits are left out. The round's
+      // progress comes first, with them.
+      await waitForLines(cdp, ['1問中 1問目', ...exercise.reading.slice(1)], 'the exercise');
       assert.match(exercise.reading[1], /^たして ?-0\.6 、かけて 0\.09 ?となる/);
+      await page.evaluate(() => {
+        window.progressLine = document.querySelector('#reading > p');
+      });
       await page.keyboard.press('Enter');
       await waitForScreen(page, answer.pixels, 'the answer');
-      // The answer, not the exercise once more.
-      await waitForLines(cdp, answer.reading.slice(1), 'the answer');
+      // The answer, not the exercise once more; the progress stays as it was, unchanged, so that
+      // a reader does not say it again.
+      await waitForLines(cdp, ['1問中 1問目', ...answer.reading.slice(1)], 'the answer');
+      assert.ok(await page.evaluate(() => document.querySelector('#reading > p') === progressLine));
     });
   });
 

@@ -114,7 +114,7 @@ export function makeBridge(parts) {
     },
 
     // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of
-    // answers::session_json, which in every mode gives the round's progress, progress.js), a
+    // answers::session_json, which in every mode gives the round's progress to progress.js), a
     // round that ended (answers::round_json), and the self-check tally's counts for a round that
     // no answer marked.
     answersOn() { return answers.on(); },

@@ -46,9 +46,9 @@ const input = makeInput({
 });
 const mirror = makeMirror();
 const caption = makeCaption();
-const progress = makeProgress(mirror);
 const records = makeRecords();
 const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
+const progress = makeProgress(mirror, () => answers.on());
 bridge = makeBridge({
   answers, audio, boot, caption, fit, input, loading, mirror, pad, progress, screen, sharedSet,
   tally, tools, view,

@@ -1,10 +1,11 @@
-// The round's progress, "3／10", beside or under the screen while the drill is in a round, in
-// every mode: the exercise's place and the round's count as the drill states them (the C++
-// host's session, answers::session_json, which it sends at every wait whether answer mode is on
-// or not), never read off the screen. It stands in room that the layout leaves around the
+// The round's progress, "3／10", beside or under the screen while the drill is in a round: the
+// exercise's place and the round's count as the drill states them (the C++ host's session,
+// answers::session_json, which it sends at every wait whether answer mode is on or not), never
+// read off the screen. In answer mode the panel under the screen shows it with the marks
+// ("3／10　○2 ×1", answers.js), and this one stays out of sight. It stands in room that the layout leaves around the
 // screen, so that it takes none from it: beside the screen where there is room at its side, else
-// under or over it, else at the foot of the caption's reserved room (a phone held upright) or at
-// the head of the caption's column (a phone held sideways). It is laid out from the first paint,
+// under or over it, else at the foot of the caption's reserved room (a phone held upright), at
+// the head of the caption's column (a phone held sideways) or over the buttons beside the screen. It is laid out from the first paint,
 // out of sight, so that showing it moves nothing. Screen readers hear it from the mirror, with
 // the exercise it belongs to ("10問中 3問目"), not on its own.
 
@@ -16,11 +17,13 @@ const kScreenShare = 1 / 12;
 // The gap between it and the screen, in CSS px.
 const kGapPx = 8;
 
-// Makes the progress in the screen's frame; `mirror` reads it with the exercise.
-export function makeProgress(mirror) {
+// Makes the progress in the screen's frame; `mirror` reads it with the exercise, in every mode;
+// `answersOn()` says whether answer mode is on.
+export function makeProgress(mirror, answersOn) {
   const frame = document.getElementById('frame');
   const canvas = document.getElementById('screen');
   const caption = document.getElementById('caption');
+  const pad = document.getElementById('pad');
   const besideQuery = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
 
   const element = document.createElement('div');
@@ -31,6 +34,8 @@ export function makeProgress(mirror) {
   // The round's count, whose widest progress ("10／10") the room is chosen for, and the text shown.
   let count = 1;
   let shown = '';
+  // The session's state last shown.
+  let state = {};
 
   // The box of `e` in the frame's coordinates.
   function boxIn(e) {
@@ -58,13 +63,25 @@ export function makeProgress(mirror) {
     if (screen.top >= tallPx + kGapPx) {
       return {left: screen.right - widthPx, top: screen.top - kGapPx - tallPx};
     }
-    if (!document.body.classList.contains('small-text')) return null;
-    const room = boxIn(caption);
+    const small = document.body.classList.contains('small-text');
+    if (small && !besideQuery.matches) {
+      // Under the words, in the room the caption keeps for the menu's six lines: a round's
+      // prompts fill about half of it.
+      const room = boxIn(caption);
+      return {left: room.right - widthPx, top: room.bottom - tallPx};
+    }
     // Over the words beside the screen, at the top of their column (a phone held sideways).
-    if (besideQuery.matches) return {left: room.left, top: screen.top};
-    // Under the words, in the room the caption keeps for the menu's six lines: a round's prompts
-    // fill about half of it.
-    return {left: room.right - widthPx, top: room.bottom - tallPx};
+    if (small) return {left: boxIn(caption).left, top: screen.top};
+    // Beside the screen with the buttons (sideways, or a laptop zoomed as low): over the pad,
+    // under the bars above it, where the pad's centring leaves room.
+    if (besideQuery.matches && pad.offsetHeight > 1) {
+      const keys = boxIn(pad);
+      const bars = [...document.querySelectorAll('#set-bar, #tools, #answers')]
+          .filter((e) => e.offsetHeight > 0).map((e) => boxIn(e).bottom);
+      const top = keys.top - kGapPx / 2 - tallPx;
+      if (top >= Math.max(0, ...bars)) return {left: keys.right - kGapPx - widthPx, top};
+    }
+    return null;
   }
 
   // Places it: as large as the screen asks where there is room for that, else smaller, down to
@@ -94,20 +111,26 @@ export function makeProgress(mirror) {
   }
   window.addEventListener('resize', () => requestAnimationFrame(place));
 
-  return {
-    // Shows the session's state (answers::session_json): the progress from an exercise's
-    // statement until the end prompt; nothing at the menu, the count and the end.
-    show(s) {
-      const during = s.place !== undefined && s.prompt !== 'end' && s.prompt !== 'menu' &&
-          s.prompt !== 'count';
-      shown = during ? s.progress : '';
-      if (during && s.count !== count) {
-        count = s.count;
-        place();
-      }
-      element.textContent = shown;
-      element.classList.toggle('shown', during);
-      mirror.showProgress(during ? `${s.count}問中 ${s.place}問目` : '');
-    },
-  };
+  // Shows the session's state (answers::session_json): the progress from an exercise's statement
+  // until the end prompt; nothing at the menu, the count and the end.
+  function show(s) {
+    state = s;
+    const during = s.place !== undefined && s.prompt !== 'end' && s.prompt !== 'menu' &&
+        s.prompt !== 'count';
+    const seen = during && !answersOn();
+    shown = seen ? s.progress : '';
+    if (seen && s.count !== count) {
+      count = s.count;
+      place();
+    }
+    element.textContent = shown;
+    element.classList.toggle('shown', seen);
+    mirror.showProgress(during ? `${s.count}問中 ${s.place}問目` : '');
+  }
+  // Answer mode switched on or off in a round (answers.js has heard the click by now).
+  document.addEventListener('click', (event) => {
+    if (event.target instanceof Element && event.target.closest('.answers-switch')) show(state);
+  });
+
+  return {show};
 }
