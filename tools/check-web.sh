@@ -69,9 +69,9 @@ fi
 run_tests run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs \
   caption.test.mjs view.test.mjs
 
-# The class's shared set, the self-check tally, the worksheet page with its print (pdfinfo,
-# pdftotext and pdftoppm of poppler-utils read the PDF) and answer mode.
-run_tests set.test.mjs tally.test.mjs sheet.test.mjs answers.test.mjs
+# The class's shared set, the self-check tally, the round's progress, the worksheet page with
+# its print (pdfinfo, pdftotext and pdftoppm of poppler-utils read the PDF) and answer mode.
+run_tests set.test.mjs tally.test.mjs progress.test.mjs sheet.test.mjs answers.test.mjs
 
 # The page's behaviour in each engine: Chromium, Firefox ESR over WebDriver BiDi and WebKitGTK's
 # MiniBrowser through WebKitWebDriver on a virtual display of its own.
