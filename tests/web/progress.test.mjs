@@ -32,7 +32,8 @@ const readingLines = (page) =>
     page.evaluate(() => [...document.querySelectorAll('#reading > p')].map((p) => p.textContent));
 
 // Level 1, a count of 3, two exercises, then the third's answer and the end prompt.
-const kKeys = ['1', '3', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}'];
+const kKeys =
+    ['1', '3', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}', '{Enter}'];
 // What the progress says at each wait of kKeys ('' where it is out of sight).
 const kShown = ['', '', '', '1／3', '1／3', '2／3', '2／3', '3／3', '3／3', ''];
 const kPhone = {isMobile: true, hasTouch: true};
@@ -78,7 +79,8 @@ async function playRound(site, label, {zoom = 1, answers = false} = {}) {
       assert.ok(seen.contrast >= 7, `${where}: contrast`);
     }
     if (answers) {
-      const panel = await page.evaluate(() => document.getElementById('answers-progress').textContent);
+      const panel =
+          await page.evaluate(() => document.getElementById('answers-progress').textContent);
       assert.equal(panel.split('　')[0], kShown[i], where);
     }
     // Read first, with the exercise it belongs to, in every mode; never outside a round.
@@ -92,7 +94,9 @@ async function playRound(site, label, {zoom = 1, answers = false} = {}) {
     // The screen keeps its place and size from the count's prompt on (in answer mode the entry
     // under the screen takes its room at the hint line, which is answer mode's own).
     if (i === 2) screenBefore = seen.canvas;
-    if (i > 2 && !answers) assert.deepEqual(seen.canvas, screenBefore, `${where}: the screen moved`);
+    if (i > 2 && !answers) {
+      assert.deepEqual(seen.canvas, screenBefore, `${where}: the screen moved`);
+    }
     if (i < kKeys.length) {
       await page.keyboard.press(kKeys[i] === '{Enter}' ? 'Enter' : kKeys[i]);
     }
@@ -103,58 +107,60 @@ async function playRound(site, label, {zoom = 1, answers = false} = {}) {
   assert.deepEqual(site.errors, []);
 }
 
+// The site's options with the layout shifts counted.
+const counted = (options) =>
+    ({...options, beforeGoto: (page) => page.addInitScript(countLayoutShifts)});
+
 describe('the round\'s progress', () => {
   const kSizes = [
-    {name: 'a phone upright', viewport: {width: 360, height: 640}, deviceScaleFactor: 2, ...kPhone},
-    {name: 'a tall phone upright', viewport: {width: 390, height: 844}, deviceScaleFactor: 3, ...kPhone},
-    {name: 'a phone sideways', viewport: {width: 640, height: 360}, deviceScaleFactor: 2, ...kPhone},
-    {name: 'a tall phone sideways', viewport: {width: 844, height: 390}, deviceScaleFactor: 3, ...kPhone},
-    {name: 'a large phone sideways', viewport: {width: 915, height: 412}, deviceScaleFactor: 2, ...kPhone},
-    {name: 'a tablet', viewport: {width: 768, height: 1024}, deviceScaleFactor: 2, ...kPhone},
-    {name: 'a laptop', viewport: {width: 1366, height: 768}, deviceScaleFactor: 1},
+    ['a phone upright', 360, 640, 2], ['a tall phone upright', 390, 844, 3],
+    ['a phone sideways', 640, 360, 2], ['a tall phone sideways', 844, 390, 3],
+    ['a large phone sideways', 915, 412, 2], ['a tablet', 768, 1024, 2],
   ];
-  for (const {name, ...options} of kSizes) {
+  for (const [name, width, height, deviceScaleFactor] of kSizes) {
     test(`shows beside or under the screen on ${name}, moving nothing`, async () => {
-      await withSite(browser, siteDir, {...options, beforeGoto: (page) => page.addInitScript(countLayoutShifts)},
-                     (site) => playRound(site, name));
+      const options = {viewport: {width, height}, deviceScaleFactor, ...kPhone};
+      await withSite(browser, siteDir, counted(options), (site) => playRound(site, name));
     });
   }
 
-  test('shows on a laptop zoomed to 200 %', async () => {
-    await withSite(browser, siteDir, {viewport: {width: 1366, height: 768},
-                                      beforeGoto: (page) => page.addInitScript(countLayoutShifts)},
-                   (site) => playRound(site, '200 %', {zoom: 2}));
-  });
+  for (const zoom of [1, 2]) {
+    test(`shows beside the screen on a 1366 x 768 laptop at ${zoom * 100} % zoom`, async () => {
+      await withSite(browser, siteDir, counted({viewport: {width: 1366, height: 768}}),
+                     (site) => playRound(site, `${zoom * 100} %`, {zoom}));
+    });
+  }
 
-  test('leaves it to the answer panel in answer mode, and shows once answer mode is off', async () => {
+  test('leaves it to the answer panel in answer mode, and shows when that is off', async () => {
     // (Enter on an empty entry is わからない, so the same keys play the round.)
     await withSite(browser, siteDir, {viewport: {width: 1366, height: 768}}, async (site) => {
       const {page} = site;
       await page.goto(`${site.server.url}?answers=1`);
       await playRound(site, 'answer mode', {answers: true});
-      // Switched off in a round, at once.
+      // Switched off in a round: at once.
       for (const key of ['9', '1', '2', 'Enter']) await page.keyboard.press(key);
-      await page.waitForFunction(() => document.getElementById('answers-progress').textContent !== '');
+      await page.waitForFunction(
+          () => document.getElementById('answers-progress').textContent !== '');
       assert.equal((await page.evaluate(kProgressSeen)).text, '');
       await page.locator('#answers-switch').click();
       assert.equal((await page.evaluate(kProgressSeen)).text, '1／2');
     });
   });
 
-  test('keeps its place when the phone is turned mid-round, and the round\'s count sets its room', async () => {
-    await withSite(browser, siteDir, {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, ...kPhone},
-                   async ({page, errors}) => {
-                     const waits = replayWaits(['1', '1', '2', '{Enter}']);
-                     for (const key of ['1', '1', '2', 'Enter']) await page.keyboard.press(key);
-                     await waitForScreen(page, waits.at(-1).pixels, 'the first of twelve');
-                     for (const viewport of [{width: 844, height: 390}, {width: 390, height: 844}]) {
-                       await page.setViewportSize(viewport);
-                       await page.waitForTimeout(300);
-                       const seen = await page.evaluate(kProgressSeen);
-                       assert.equal(seen.text, '1／12');
-                       assert.ok(seen.inside && seen.clear, JSON.stringify({viewport, seen}));
-                     }
-                     assert.deepEqual(errors, []);
-                   });
+  test('finds its room again when the phone is turned in a round of twelve', async () => {
+    const options = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, ...kPhone};
+    await withSite(browser, siteDir, options, async ({page, errors}) => {
+      const waits = replayWaits(['1', '1', '2', '{Enter}']);
+      for (const key of ['1', '1', '2', 'Enter']) await page.keyboard.press(key);
+      await waitForScreen(page, waits.at(-1).pixels, 'the first of twelve');
+      for (const viewport of [{width: 844, height: 390}, {width: 390, height: 844}]) {
+        await page.setViewportSize(viewport);
+        await page.waitForTimeout(300);
+        const seen = await page.evaluate(kProgressSeen);
+        assert.equal(seen.text, '1／12');
+        assert.ok(seen.inside && seen.clear, JSON.stringify({viewport, seen}));
+      }
+      assert.deepEqual(errors, []);
+    });
   });
 });

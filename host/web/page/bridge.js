@@ -1,10 +1,11 @@
 // The one object between the page and the program: the C++ host's calls (web_host.cpp, through
 // EM_JS) and Emscripten's hooks (module_hooks.js) all come here, as window.Page, and are routed
 // to the part of the page that does the work: the screen, the input, the pad, the mirror and the
-// caption, the round's progress, the tally, the audio, the shared set, the loading and the faults. It keeps what the page knows of
-// the drill (the wait in progress, its prompt, whether the drill has ended) for the parts to
-// read; the DOM only shows it. A new part of the page is a module of its own, made in main.js
-// and handed to the bridge, which tells it what it needs at the calls below.
+// caption, the round's progress, the tally, the audio, the shared set, the loading and the
+// faults. It keeps what the page knows of the drill (the wait in progress, its prompt, whether
+// the drill has ended) for the parts to read; the DOM only shows it. A new part of the page is a
+// module of its own, made in main.js and handed to the bridge, which tells it what it needs at
+// the calls below.
 
 // Wait kinds as web_host.cpp numbers them, by the names the pad's rows carry.
 const kWaitNames = {1: 'key', 2: 'line'};

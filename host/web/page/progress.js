@@ -2,12 +2,13 @@
 // exercise's place and the round's count as the drill states them (the C++ host's session,
 // answers::session_json, which it sends at every wait whether answer mode is on or not), never
 // read off the screen. In answer mode the panel under the screen shows it with the marks
-// ("3／10　○2 ×1", answers.js), and this one stays out of sight. It stands in room that the layout leaves around the
-// screen, so that it takes none from it: beside the screen where there is room at its side, else
-// under or over it, else at the foot of the caption's reserved room (a phone held upright), at
-// the head of the caption's column (a phone held sideways) or over the buttons beside the screen. It is laid out from the first paint,
-// out of sight, so that showing it moves nothing. Screen readers hear it from the mirror, with
-// the exercise it belongs to ("10問中 3問目"), not on its own.
+// ("3／10　○2 ×1", answers.js), and this one stays out of sight. It stands in room that the
+// layout leaves around the screen, so that it takes none from it: beside the screen where there
+// is room at its side, else under or over it, else at the foot of the caption's reserved room (a
+// phone held upright), at the head of the caption's column (a phone held sideways) or over the
+// buttons beside the screen. It is laid out from the first paint, out of sight, so that showing
+// it moves nothing. Screen readers hear it from the mirror, with the exercise it belongs to
+// ("10問中 3問目"), not on its own.
 
 // Its type follows the screen: a twelfth of the screen's height, which a projector shows large,
 // and never below what a phone reads at arm's length.
@@ -31,7 +32,8 @@ export function makeProgress(mirror, answersOn) {
   element.setAttribute('aria-hidden', 'true');
   frame.append(element);
 
-  // The round's count, whose widest progress ("10／10") the room is chosen for, and the text shown.
+  // The round's count, whose widest progress ("10／10") the room is chosen for, and the text
+  // shown.
   let count = 1;
   let shown = '';
   // The session's state last shown.
@@ -47,7 +49,7 @@ export function makeProgress(mirror, answersOn) {
 
   // Where it goes at `fontPx`, for the widest text of the round: in the first room around the
   // screen that holds it (at the screen's right, at its top; under it, at its right; over it; in
-  // the caption's room), or null where none does.
+  // the caption's room; over the buttons beside the screen), or null where none does.
   function spot(fontPx, screen) {
     element.style.fontSize = `${fontPx}px`;
     element.textContent = `${count}／${count}`;
@@ -85,7 +87,7 @@ export function makeProgress(mirror, answersOn) {
   }
 
   // Places it: as large as the screen asks where there is room for that, else smaller, down to
-  // the least size, which goes beside the screen, over its edge where even that has no room.
+  // the least size; where even that finds no room, at the frame's right, at the screen's top.
   function place() {
     const screen = boxIn(canvas);
     const heightPx = screen.bottom - screen.top;
