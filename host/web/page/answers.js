@@ -59,8 +59,9 @@ export function makeAnswers({pad, input, records, recordView}) {
   const summaryText = element('p', {id: 'answers-score'});
   const summary = element('div', {id: 'answers-summary', hidden: true},
                           [summaryText, missed, copy, print, copied]);
-  // The worksheet of the round's missed exercises, which only a print shows: numbered with room
-  // to write, and their answers on a page of their own, as the worksheet page has them.
+  // The worksheet of the round's missed exercises printed from this page, which only a print
+  // shows, where the worksheet page cannot be opened: numbered with room to write, and their
+  // answers on a page of their own.
   const sheet = element('section', {id: 'missed-sheet'});
   sheet.setAttribute('aria-hidden', 'true');
   document.body.append(sheet);
@@ -179,18 +180,62 @@ export function makeAnswers({pad, input, records, recordView}) {
 
   copy.addEventListener('click', () => copyText(copy.dataset.line || '', copy, copied));
 
-  print.addEventListener('click', () => {
-    if (!lastRound) return;
-    const title = `因数分解の練習 ${lastRound.level_name} まちがえた問題 ${lastRound.started.slice(0, 16)}`;
+  // The worksheet page of the round's missed exercises, each problem once and as many as a sheet
+  // holds, as the drill showed them: "sheet.html?level=3&missed=-0.6,0.09,-0.3,-0.3;…".
+  const kMostOnSheet = 40;
+  function missedSheetAddress(round) {
+    const seen = new Set();
+    const list = [];
+    for (const m of round.missed) {
+      const key = `${m.sum},${m.product}`;
+      if (seen.has(key) || list.length === kMostOnSheet) continue;
+      seen.add(key);
+      list.push(`${key},${m.pair[0]},${m.pair[1]}`);
+    }
+    const query = new URLSearchParams(
+        {level: String(round.level), missed: list.join(';'), form: 'sum-product'});
+    return `sheet.html?${query}`;
+  }
+
+  // The missed exercises printed from this page, where the worksheet page cannot be opened (its
+  // files not kept offline, or a new window refused).
+  function printHere(round) {
+    const title = `因数分解の練習 ${round.level_name} まちがえた問題 ${round.started.slice(0, 16)}`;
     const list = (items) => element('ol', {}, items);
     sheet.replaceChildren(
         element('h1', {textContent: title}),
-        list(lastRound.missed.map((m) => element(
+        list(round.missed.map((m) => element(
             'li', {}, [`たして ${m.sum}、かけて ${m.product} となる２数`,
                        element('span', {className: 'write'})]))),
         element('h1', {className: 'answers', textContent: `解答 ${title}`}),
-        list(lastRound.missed.map((m) => element('li', {textContent: pair(m.pair)}))));
+        list(round.missed.map((m) => element('li', {textContent: pair(m.pair)}))));
     window.print();
+  }
+
+  // Whether the worksheet page opens here: online, or offline with its page and program kept.
+  async function sheetKept() {
+    if (navigator.onLine) return true;
+    try {
+      const kept = await Promise.all(['sheet.html', 'factor-drill-sheet.wasm'].map(
+          (name) => caches.match(new URL(name, location.href).href)));
+      return kept.every((response) => response !== undefined);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Opens the worksheet page of the missed exercises beside the drill, which keeps its round.
+  print.addEventListener('click', async () => {
+    const round = lastRound;
+    if (!round) return;
+    const address = missedSheetAddress(round);
+    const opened = navigator.onLine ? window.open(address, '_blank') :
+                                      (await sheetKept()) && window.open(address, '_blank');
+    if (opened) {
+      opened.opener = null;
+    } else {
+      printHere(round);
+    }
   });
 
   return {
