@@ -46,10 +46,14 @@ TEST(SheetListTest, ListsMakeTheirExercisesEachOnce) {
        {"x² + 5x + 6", "x² − 1.2x + 0.36", "x² − 17x + 72"},
        {"(x + 2)(x + 3)", "(x − 0.6)²", "(x − 8)(x − 9)"}},
       // Level 2's second number goes to 16, in either place of the pair.
-      {2, "25,144,9,16;-17,16,-16,-1", {"x² + 25x + 144", "x² − 17x + 16"},
+      {2,
+       "25,144,9,16;-17,16,-16,-1",
+       {"x² + 25x + 144", "x² − 17x + 16"},
        {"(x + 9)(x + 16)", "(x − 1)(x − 16)"}},
       // A problem listed again, in the pair's other order too, is kept once, where it came first.
-      {1, "5,6,2,3;2,1,1,1;5,6,3,2;5,6,2,3", {"x² + 5x + 6", "x² + 2x + 1"},
+      {1,
+       "5,6,2,3;2,1,1,1;5,6,3,2;5,6,2,3",
+       {"x² + 5x + 6", "x² + 2x + 1"},
        {"(x + 2)(x + 3)", "(x + 1)²"}},
   };
   for (const auto& c : cases) {
@@ -119,8 +123,7 @@ TEST(SheetListTest, AnythingTheDrillDoesNotGiveIsRefused) {
       {2, "1000,6,2,3", "is not four numbers"},
       {3, "0.600,0.09,0.3,0.3", "is not four numbers"},
       // A quoted exercise is cut at 24 characters and shown safely.
-      {2, "5,6,2,3;\x1b[2J\a" + std::string(40, '9'),
-       "exercise 2 (\"?[2J?9999999999999999999…\")"},
+      {2, "5,6,2,3;\x1b[2J\a" + std::string(40, '9'), "exercise 2 (\"?[2J?9999999999999999999…\")"},
       // Too many.
       {2, many, "a list names at most 200 exercises"},
       {2, different, "a sheet holds at most 40 different problems"},
@@ -139,7 +142,8 @@ TEST(SheetListTest, AnythingTheDrillDoesNotGiveIsRefused) {
 
 TEST(SheetListTest, AMissedSheetIsTitledSoAndHoldsTheList) {
   const sheet::ListRead read = sheet::read_list(3, "-0.6,0.09,-0.3,-0.3;0.2,0.01,0.1,0.1");
-  sheet::Request r{3, static_cast<int>(read.exercises.size()), 0, sheet::Form::expression, 20, true};
+  sheet::Request r{3,   static_cast<int>(read.exercises.size()), 0, sheet::Form::expression, 20,
+                   true};
   ASSERT_FALSE(sheet::problem(r));
   const std::string html = sheet::html(r, read.exercises);
   EXPECT_NE(html.find("<title>因数分解の練習 3．小数 間違えた問題</title>"), std::string::npos);

@@ -198,7 +198,7 @@ export function makeAnswers({pad, input, records, recordView}) {
   }
 
   // The missed exercises printed from this page, where the worksheet page cannot be opened (its
-  // files not kept offline, or a new window refused).
+  // files not kept and the server out of reach, or a new window refused).
   function printHere(round) {
     const title = `因数分解の練習 ${round.level_name} まちがえた問題 ${round.started.slice(0, 16)}`;
     const list = (items) => element('ol', {}, items);
@@ -212,28 +212,41 @@ export function makeAnswers({pad, input, records, recordView}) {
     window.print();
   }
 
-  // Whether the worksheet page opens here: online, or offline with its page and program kept.
-  async function sheetKept() {
-    if (navigator.onLine) return true;
+  // Whether the worksheet page can be opened: its files kept for offline use, or its page within
+  // reach of the server.
+  async function sheetReachable() {
     try {
-      const kept = await Promise.all(['sheet.html', 'factor-drill-sheet.wasm'].map(
-          (name) => caches.match(new URL(name, location.href).href)));
-      return kept.every((response) => response !== undefined);
+      const names = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
+                     'factor-drill-sheet.wasm'];
+      const kept = await Promise.all(
+          names.map((name) => caches.match(new URL(name, location.href).href)));
+      if (kept.every((response) => response !== undefined)) return true;
+    } catch (e) {
+      // No cache to look in: the server is asked.
+    }
+    try {
+      return (await fetch('sheet.html', {cache: 'no-store'})).ok;
     } catch (e) {
       return false;
     }
   }
 
-  // Opens the worksheet page of the missed exercises beside the drill, which keeps its round.
+  // Opens the worksheet page of the missed exercises beside the drill, which keeps its round. The
+  // new window is opened at once, while the click allows one, and sent to the worksheet once it
+  // is known to load; else it is closed and the missed exercises print from this page.
   print.addEventListener('click', async () => {
     const round = lastRound;
     if (!round) return;
-    const address = missedSheetAddress(round);
-    const opened = navigator.onLine ? window.open(address, '_blank') :
-                                      (await sheetKept()) && window.open(address, '_blank');
-    if (opened) {
-      opened.opener = null;
+    const opened = window.open('', '_blank');
+    if (opened === null) {
+      printHere(round);
+      return;
+    }
+    opened.opener = null;
+    if (await sheetReachable()) {
+      opened.location.href = new URL(missedSheetAddress(round), location.href).href;
     } else {
+      opened.close();
       printHere(round);
     }
   });
