@@ -53,11 +53,11 @@ const text = (page, selector) => page.locator(selector).innerText();
 // A number of the drill's ("-0.6") as a worksheet writes it ("−0.6").
 const typeset = (n) => n.replaceAll('-', '\u2212');
 
-// Clicks 「間違えた問題をプリント」 and gives what the worksheet page it opens shows: its title, its
-// problems and their answers; the page is closed.
-async function openedMissedSheet(page) {
+// Clicks 「間違えた問題をプリント」 (or the button `selector`) and gives what the worksheet page it
+// opens shows: its title, its problems and their answers; the page is closed.
+async function openedMissedSheet(page, selector = '#answers-print') {
   const [sheet] = await Promise.all([page.context().waitForEvent('page'),
-                                     page.locator('#answers-print').click()]);
+                                     page.locator(selector).click()]);
   await sheet.waitForURL(/sheet\.html\?/);
   await sheet.waitForSelector('#sheet:not([hidden]) main.sheet');
   const shown = await sheet.evaluate(() => ({
@@ -160,8 +160,11 @@ describe('answer mode', () => {
       assert.equal(rows.length, 1);
       assert.deepEqual(rows[0].split('\t'),
                        ['2024-04-01 12:00', '3．小数', String(kClockS), '3', '1', '2',
-                        rows[0].split('\t')[6], '答え']);
+                        rows[0].split('\t')[6], '答え', '2問をプリント']);
       assert.equal(await page.locator('#record-chart g.level[data-level="3"] circle').count(), 1);
+      // The kept round's missed exercises print from the きろく view as from the end.
+      const again = await openedMissedSheet(page, '#record-table .record-print');
+      assert.deepEqual(again, sheet);
     });
   });
 
@@ -316,6 +319,7 @@ describe('answer mode', () => {
       assert.equal(rows.length, 1);
       assert.deepEqual(rows[0].split('\t').slice(1, 6), ['1．基礎', String(kClockS), '2', '1', '1']);
       assert.equal(rows[0].split('\t')[7], '自己採点');
+      assert.equal(await page.locator('#record-table .record-print').count(), 0);
       await page.locator('#record-close').click();
       // Switched on, answer mode stays on after a reload, and the address that a class is given
       // carries it.

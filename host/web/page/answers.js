@@ -8,6 +8,7 @@
 // is kept on the device (records.js) for the きろく view.
 
 import {copyText} from './copy.js';
+import {printMissed} from './missed_sheet.js';
 
 const kOnKey = 'factor-drill.answers';
 // The pad's わからない: a key of its own, which the C++ host gives up on.
@@ -59,12 +60,6 @@ export function makeAnswers({pad, input, records, recordView}) {
   const summaryText = element('p', {id: 'answers-score'});
   const summary = element('div', {id: 'answers-summary', hidden: true},
                           [summaryText, missed, copy, print, copied]);
-  // The worksheet of the round's missed exercises printed from this page, which only a print
-  // shows, where the worksheet page cannot be opened: numbered with room to write, and their
-  // answers on a page of their own.
-  const sheet = element('section', {id: 'missed-sheet'});
-  sheet.setAttribute('aria-hidden', 'true');
-  document.body.append(sheet);
   let lastRound = null;
   const status = element('div', {id: 'answers-status', className: 'visually-hidden'});
   status.setAttribute('role', 'status');
@@ -180,75 +175,9 @@ export function makeAnswers({pad, input, records, recordView}) {
 
   copy.addEventListener('click', () => copyText(copy.dataset.line || '', copy, copied));
 
-  // The worksheet page of the round's missed exercises, each problem once and as many as a sheet
-  // holds, as the drill showed them: "sheet.html?level=3&missed=-0.6,0.09,-0.3,-0.3;…".
-  const kMostOnSheet = 40;
-  function missedSheetAddress(round) {
-    const seen = new Set();
-    const list = [];
-    for (const m of round.missed) {
-      const key = `${m.sum},${m.product}`;
-      if (seen.has(key) || list.length === kMostOnSheet) continue;
-      seen.add(key);
-      list.push(`${key},${m.pair[0]},${m.pair[1]}`);
-    }
-    const query = new URLSearchParams(
-        {level: String(round.level), missed: list.join(';'), form: 'sum-product'});
-    return `sheet.html?${query}`;
-  }
-
-  // The missed exercises printed from this page, where the worksheet page cannot be opened (its
-  // files not kept and the server out of reach, or a new window refused).
-  function printHere(round) {
-    const title = `因数分解の練習 ${round.level_name} まちがえた問題 ${round.started.slice(0, 16)}`;
-    const list = (items) => element('ol', {}, items);
-    sheet.replaceChildren(
-        element('h1', {textContent: title}),
-        list(round.missed.map((m) => element(
-            'li', {}, [`たして ${m.sum}、かけて ${m.product} となる２数`,
-                       element('span', {className: 'write'})]))),
-        element('h1', {className: 'answers', textContent: `解答 ${title}`}),
-        list(round.missed.map((m) => element('li', {textContent: pair(m.pair)}))));
-    window.print();
-  }
-
-  // Whether the worksheet page can be opened: its files kept for offline use, or its page within
-  // reach of the server.
-  async function sheetReachable() {
-    try {
-      const names = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
-                     'factor-drill-sheet.wasm'];
-      const kept = await Promise.all(
-          names.map((name) => caches.match(new URL(name, location.href).href)));
-      if (kept.every((response) => response !== undefined)) return true;
-    } catch (e) {
-      // No cache to look in: the server is asked.
-    }
-    try {
-      return (await fetch('sheet.html', {cache: 'no-store'})).ok;
-    } catch (e) {
-      return false;
-    }
-  }
-
-  // Opens the worksheet page of the missed exercises beside the drill, which keeps its round. The
-  // new window is opened at once, while the click allows one, and sent to the worksheet once it
-  // is known to load; else it is closed and the missed exercises print from this page.
-  print.addEventListener('click', async () => {
-    const round = lastRound;
-    if (!round) return;
-    const opened = window.open('', '_blank');
-    if (opened === null) {
-      printHere(round);
-      return;
-    }
-    opened.opener = null;
-    if (await sheetReachable()) {
-      opened.location.href = new URL(missedSheetAddress(round), location.href).href;
-    } else {
-      opened.close();
-      printHere(round);
-    }
+  // The worksheet of the round's missed exercises.
+  print.addEventListener('click', () => {
+    if (lastRound) printMissed(lastRound);
   });
 
   return {
