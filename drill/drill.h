@@ -26,6 +26,11 @@ __extension__ typedef unsigned __int128 Count;
 // that carry it to hosts.
 double number_of(Count count);
 
+// A number's text form (PfSTR244's) as the board and the hint line show it, its leading zero
+// completed as the board's fix-up does and its sign position's blank dropped: " .09" shows as
+// "0.09", "-.6" as "-0.6", " 12" as "12".
+std::string shown_text(float value, const std::string& text);
+
 // The drill's whole state: every routine reads and writes these, and nothing else. Numbers are
 // singles (but for the counter I, see Count), texts Shift-JIS; all start as 0 and empty and
 // nothing resets them.

@@ -4,18 +4,12 @@
 #include "drill/drill.h"
 
 namespace drill {
-namespace {
 
-// A number's text form as the board shows it, its leading zero completed as the board's fix-up
-// does and its sign position's blank dropped: " .09" shows as "0.09", "-.6" as "-0.6", " 12" as
-// "12".
-std::string shown(float value, const std::string& text) {
+std::string shown_text(float value, const std::string& text) {
   if (value < 1 && value > 0) return "0" + text.substr(1);
   if (value < 0 && value > -1) return "-0" + text.substr(1);
   return text.compare(0, 1, " ") == 0 ? text.substr(1) : text;
 }
-
-}  // namespace
 
 void Drill::exercise() {
   generate();
@@ -31,10 +25,10 @@ void Drill::exercise() {
 // Tells the runtime the exercise just drawn: its place in the round, the level chosen at the
 // menu, the numbers and their texts as the board and the hint line show them.
 void Drill::state_exercise() {
-  const std::string p_text = shown(v_.P1, v_.K1);
-  const std::string q_text = shown(v_.P2, v_.K2);
-  const std::string a1_text = shown(v_.A1, v_.K3);
-  const std::string a2_text = shown(v_.A2, v_.K4);
+  const std::string p_text = shown_text(v_.P1, v_.K1);
+  const std::string q_text = shown_text(v_.P2, v_.K2);
+  const std::string a1_text = shown_text(v_.A1, v_.K3);
+  const std::string a2_text = shown_text(v_.A2, v_.K4);
   const int level = v_.IJ.size() == 1 ? v_.IJ[0] - '0' : 0;
   rt_.state_exercise({number_of(v_.I), static_cast<double>(v_.limit), level, v_.P1, v_.P2, v_.A1,
                       v_.A2, p_text, q_text, a1_text, a2_text});

@@ -41,6 +41,23 @@ TEST(DesktopOptionsTest, EachOptionSetsWhatItSays) {
   EXPECT_EQ(desktop::sheet_request(chosen).form, sheet::Form::sum_product);
   EXPECT_EQ(desktop::sheet_request(chosen).per_page, 10);
 
+  // A missed sheet: a list with its level, or the last round's.
+  desktop::CommandLine listed;
+  ASSERT_EQ(problem_of({"--sheet", "-", "--level", "3", "--missed", "-0.6,0.09,-0.3,-0.3", "--form",
+                        "sum-product"},
+                       listed),
+            "");
+  EXPECT_EQ(listed.missed, "-0.6,0.09,-0.3,-0.3");
+  const sheet::Request missed = desktop::sheet_request(listed, 1);
+  EXPECT_TRUE(missed.missed);
+  EXPECT_EQ(missed.level, 3);
+  EXPECT_EQ(missed.count, 1);
+  EXPECT_EQ(missed.form, sheet::Form::sum_product);
+  desktop::CommandLine last;
+  ASSERT_EQ(problem_of({"--missed", "last", "--sheet", "a.html", "--per-page", "10"}, last), "");
+  EXPECT_EQ(last.missed, desktop::kLastRound);
+  EXPECT_FALSE(last.level);
+
   desktop::CommandLine none;
   ASSERT_EQ(problem_of({}, none), "");
   EXPECT_FALSE(none.mute || none.set || none.help || none.version);
@@ -77,6 +94,28 @@ TEST(DesktopOptionsTest, AWrongCommandLineIsRefusedNamingTheOption) {
       {{"--form", "sum-product", "--form", "expression"}, "--form is given twice"},
       {{"--per-page", "15"}, "--per-page takes 10 or 20, not \"15\""},
       {{"--per-page", "１０"}, "--per-page takes 10 or 20, not \"１０\""},
+      // A missed sheet.
+      {{"--missed", "last"}, "--missed belongs to --sheet"},
+      {{"--sheet", "a", "--missed", ""}, "--missed needs last or a list of exercises"},
+      {{"--sheet", "a", "--missed", "last", "--level", "2"},
+       "--missed last takes the level of the round"},
+      {{"--sheet", "a", "--missed", "5,6,2,3"}, "--missed with a list needs --level"},
+      {{"--sheet", "a", "--level", "2", "--missed", "5,6,2,3", "--count", "1"},
+       "--missed takes the place of --count and --set"},
+      {{"--sheet", "a", "--missed", "last", "--set", "7"},
+       "--missed takes the place of --count and --set"},
+      {{"--sheet", "a", "--level", "1", "--missed", "5,6,2,3", "--missed", "last"},
+       "--missed is given twice"},
+      {{"--sheet", "a", "--level", "1", "--missed", "17,72,8,9"},
+       "--missed: 1 番目の問題「17,72,8,9」の答えは、レベル 1 の問題にありません (exercise 1 "
+       "(\"17,72,8,9\") has a pair that level 1 does not give)"},
+      {{"--sheet", "a", "--level", "2", "--missed", "5,6,2,3;5,6,2,3,"},
+       "--missed: 2 番目の問題「5,6,2,3,」は、たして・かけて・答え・答えの四つの数ではありません "
+       "(exercise 2 (\"5,6,2,3,\") is not four numbers p,q,a,b as the drill shows them)"},
+      {{"--sheet", "a", "--level", "5", "--missed", "5,6,2,3"},
+       "--missed: レベルは 1 から 4 です (the level is 1 to 4)"},
+      {{"--sheet", "a", "--missed", "last", "--per-page", "30"},
+       "--per-page takes 10 or 20, not \"30\""},
       // Unknown.
       {{"--colour"}, "unknown option \"--colour\""},
       {{"\x1b[2J\x9b"}, "unknown option \"?[2J?\""},

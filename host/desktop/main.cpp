@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "drill/drill.h"
 #include "host/answers/record_page.h"
@@ -51,6 +53,71 @@ bool write_sheet(const std::string& path, const sheet::Request& request) {
   return write_page(path, sheet::html(request, sheet::exercises(request)));
 }
 
+// The exercises of a missed sheet and their level: the list the command line gives, or the last
+// round's missed ones from the records file; false, with the reason on standard error, when there
+// are none to print (no records, a last round with none missed, a damaged one).
+bool missed_exercises(const desktop::CommandLine& line, int& level,
+                      std::vector<sheet::Exercise>& out) {
+  if (*line.missed != desktop::kLastRound) {
+    level = *line.level;
+    out = sheet::read_list(level, *line.missed).exercises;
+    return true;
+  }
+  const std::optional<std::string> records = answers::records_path();
+  if (!records) {
+    std::fprintf(stderr,
+                 "factor-drill: no data folder (XDG_DATA_HOME, HOME or APPDATA), so no rounds "
+                 "are kept to print\n");
+    return false;
+  }
+  const answers::LoadedRecords loaded = answers::load_records(*records);
+  const std::string where = host::printable(*records);
+  if (loaded.problem) {
+    // Which round was the last cannot be told from a damaged file.
+    std::fprintf(stderr, "factor-drill: the records file %s is damaged (%s); no sheet is made\n",
+                 where.c_str(), loaded.problem->c_str());
+    return false;
+  }
+  if (loaded.rounds.empty()) {
+    std::fprintf(stderr,
+                 "factor-drill: no rounds are kept in %s: play a round with --answers first\n",
+                 where.c_str());
+    return false;
+  }
+  const answers::RoundRecord& round = loaded.rounds.back();
+  const std::string named_round = answers::result_line(round);
+  if (round.missed.empty()) {
+    std::fprintf(stderr, "factor-drill: the last round kept missed no exercise (%s)\n",
+                 named_round.c_str());
+    return false;
+  }
+  std::vector<sheet::Listed> listed;
+  for (const answers::Missed& m : round.missed) {
+    listed.push_back({m.sum, m.product, m.pair[0], m.pair[1]});
+  }
+  sheet::ListRead read = sheet::read_listed(round.level, listed);
+  if (read.problem) {
+    std::fprintf(stderr,
+                 "factor-drill: the records file %s holds a round that the drill did not "
+                 "play (%s): %s\n",
+                 where.c_str(), named_round.c_str(), read.problem->c_str());
+    return false;
+  }
+  level = round.level;
+  out = std::move(read.exercises);
+  return true;
+}
+
+// Writes the worksheet page of a round's missed exercises.
+bool write_missed_sheet(const std::string& path, const desktop::CommandLine& line) {
+  int level = 1;
+  std::vector<sheet::Exercise> list;
+  if (!missed_exercises(line, level, list)) return false;
+  sheet::Request request = desktop::sheet_request(line, static_cast<int>(list.size()));
+  request.level = level;
+  return write_page(path, sheet::html(request, list));
+}
+
 // Writes the きろく page of the rounds kept on this device. A damaged records file is named on
 // standard error, and the rounds that read from it are shown.
 bool write_record(const std::string& path) {
@@ -82,6 +149,7 @@ int main(int argc, char* argv[]) {
   }
   if (line.help) return write_out(desktop::kUsage) ? 0 : 1;
   if (line.version) return write_out("factor-drill " FACTOR_DRILL_VERSION "\n") ? 0 : 1;
+  if (line.sheet && line.missed) return write_missed_sheet(*line.sheet, line) ? 0 : 1;
   if (line.sheet) return write_sheet(*line.sheet, desktop::sheet_request(line)) ? 0 : 1;
   if (line.record) return write_record(*line.record) ? 0 : 1;
   desktop::DesktopHost::Options options;

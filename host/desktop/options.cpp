@@ -13,6 +13,8 @@ namespace desktop {
 const char kUsage[] =
     "usage: factor-drill [--mute] [--set N] [--answers] [--help] [--version]\n"
     "       factor-drill --sheet FILE --level L --count N --set N [--form F] [--per-page P]\n"
+    "       factor-drill --sheet FILE --missed last [--form F] [--per-page P]\n"
+    "       factor-drill --sheet FILE --level L --missed LIST [--form F] [--per-page P]\n"
     "       factor-drill --record FILE\n"
     "Practice in factoring: find the two numbers from their sum and their product.\n"
     "  --mute     no beeps\n"
@@ -24,6 +26,11 @@ const char kUsage[] =
     "  --form F   the sheet's exercises as expression (x^2 + 5x + 6, unless told) or\n"
     "             sum-product (the sum and the product, as the drill shows them)\n"
     "  --per-page P  10 or 20 exercises to a page (20 unless told)\n"
+    "  --missed M a sheet of a round's missed exercises, each problem once, in place of\n"
+    "             --count and --set: M last takes the last round kept with --answers (and\n"
+    "             its level); M a list needs --level L: each exercise p,q,a,b as the drill\n"
+    "             shows it, joined by ; (\"-0.6,0.09,-0.3,-0.3;5,6,2,3\"), as the worksheet\n"
+    "             page's address carries it, at most 40 different problems\n"
     "  --answers  type the two numbers at the hint line (Space to the second, Enter to\n"
     "             submit; Enter alone is \"I don't know\"): each is marked, the strip under the\n"
     "             picture shows the round's progress, its end prints the round's result line,\n"
@@ -111,6 +118,12 @@ constexpr Option kOptions[] = {
        if (line.per_page == 10 || line.per_page == 20) return std::nullopt;
        return "--per-page takes 10 or 20, not " + quoted(value, 20);
      }},
+    {"--missed", true,
+     [](CommandLine& line, const std::string& value) -> Problem {
+       if (value.empty()) return "--missed needs last or a list of exercises";
+       line.missed = value;
+       return std::nullopt;
+     }},
     {"--answers", false,
      [](CommandLine& line, const std::string&) -> Problem {
        line.answers = true;
@@ -144,12 +157,24 @@ constexpr Option kOptions[] = {
 Problem check_together(const CommandLine& line) {
   if (line.help || line.version) return std::nullopt;
   if (line.record && line.sheet) return "--record and --sheet each write a page of their own";
+  if (line.sheet && line.missed) {
+    if (line.count || line.set) return "--missed takes the place of --count and --set";
+    if (*line.missed == kLastRound) {
+      if (line.level) return "--missed last takes the level of the round";
+      return sheet::problem(sheet_request(line, 1));
+    }
+    if (!line.level) return "--missed with a list needs --level";
+    const sheet::ListRead read = sheet::read_list(*line.level, *line.missed);
+    if (read.problem) return "--missed: " + *read.problem;
+    return sheet::problem(sheet_request(line, static_cast<int>(read.exercises.size())));
+  }
   if (line.sheet) {
     if (!line.level || !line.count || !line.set) {
       return "--sheet needs --level, --count and --set";
     }
     return sheet::problem(sheet_request(line));
   }
+  if (line.missed) return "--missed belongs to --sheet";
   if (line.level || line.count || line.form || line.per_page) {
     return "--level, --count, --form and --per-page belong to --sheet";
   }
@@ -158,7 +183,12 @@ Problem check_together(const CommandLine& line) {
 
 }  // namespace
 
-sheet::Request sheet_request(const CommandLine& line) {
+sheet::Request sheet_request(const CommandLine& line, int count) {
+  if (line.missed) {
+    // A missed sheet's level is the round's, taken when the round is read.
+    return {line.level.value_or(1),     count, 0, line.form.value_or(sheet::Form::expression),
+            line.per_page.value_or(20), true};
+  }
   return {line.level.value_or(0), line.count.value_or(0), line.set.value_or(0),
           line.form.value_or(sheet::Form::expression), line.per_page.value_or(20)};
 }

@@ -56,8 +56,9 @@ std::string item(int number, const std::string& content) {
 }  // namespace
 
 std::string html(const Request& r, const std::vector<Exercise>& list) {
-  const std::string title = "因数分解の練習 " + std::to_string(r.level) + "．" +
-                            kLevelNames[(r.level - 1) & 3] + " セット " + std::to_string(r.set);
+  const std::string title =
+      "因数分解の練習 " + std::to_string(r.level) + "．" + kLevelNames[(r.level - 1) & 3] +
+      (r.missed ? std::string(" 間違えた問題") : " セット " + std::to_string(r.set));
   const int per_page = r.per_page == 10 ? 10 : 20;
   const int count = static_cast<int>(list.size());
   const int question_pages = count == 0 ? 1 : (count + per_page - 1) / per_page;

@@ -1,9 +1,11 @@
 // Worksheets for a class: the exercises that the drill shows for one set, level and count, made by
-// the drill itself, each problem once, and a printable page of them with their answers.
+// the drill itself, each problem once, or a round's missed exercises as a list; and a printable
+// page of them with their answers.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sheet {
@@ -12,6 +14,8 @@ namespace sheet {
 inline constexpr int kLastSet = 86399;
 // The most exercises a sheet holds.
 inline constexpr int kMostExercises = 40;
+// The most exercises a list may name, repeats included (a long round's missed ones).
+inline constexpr int kMostListed = 200;
 
 // How the exercises are asked: "x² + 5x + 6" to factor, or the drill's own "たして 5、かけて 6
 // となる２数".
@@ -24,6 +28,9 @@ struct Request {
   int set = 0;
   Form form = Form::expression;
   int per_page = 20;  // exercises on a page: 10 or 20
+  // A sheet of a round's missed exercises, given as a list: titled so, without a set, count
+  // exercises long.
+  bool missed = false;
 };
 
 // One exercise as the drill makes it: the sum p and the product q, and the answer's two numbers a
@@ -62,9 +69,42 @@ const char* form_name(Form form);
 // product) once, passing over one already taken, until there are as many as the count.
 std::vector<Exercise> exercises(const Request& request);
 
-// A self-contained HTML page for printing on A4: a header with the title, the learner's year,
-// class, number, name and date, a score box and the instruction; the exercises in the request's
-// form and per_page to a page, each with room to write, and on a page of its own their answers.
+// One exercise of a list as it is written down: the sum, the product and the pair, each as the
+// drill shows it ("-0.6", "0.09", "-0.3", "-0.3").
+struct Listed {
+  std::string sum;
+  std::string product;
+  std::string first;
+  std::string second;
+};
+
+// What a list came to: its exercises for a sheet, or why it makes none.
+struct ListRead {
+  std::vector<Exercise> exercises;
+  std::optional<std::string> problem;  // in Japanese and English, naming the exercise at fault
+};
+
+// The exercises of a list for a sheet of `level`, each problem once (a problem listed again is
+// left out), in the list's order. Each must be one the drill gives at that level: its pair two
+// numbers that the level draws (in either order), its sum and product theirs as the drill
+// computes and shows them. A list of none, of more than kMostListed, or of more than
+// kMostExercises different problems makes no sheet. The exercises carry the drill's own values
+// and texts, so that the sheet's expressions and answers are exact ("0.81" for 0.9 × 0.9).
+ListRead read_listed(int level, const std::vector<Listed>& listed);
+
+// A list as the worksheet page's address and factor-drill --missed write it: each exercise as
+// "p,q,a,b", the exercises joined by ";" ("-0.6,0.09,-0.3,-0.3;5,6,2,3"); then as read_listed.
+// A number is written as the drill shows it: "-" or not, digits, and a point with one or two
+// digits or none.
+ListRead read_list(int level, std::string_view text);
+
+// The list's text for `listed`, as read_list reads it.
+std::string list_text(const std::vector<Listed>& listed);
+
+// A self-contained HTML page for printing on A4: a header with the title (the level and the set,
+// or the level and 「間違えた問題」 for a missed sheet), the learner's year, class, number, name
+// and date, a score box and the instruction; the exercises in the request's form and per_page to
+// a page, each with room to write, and on a page of its own their answers.
 // Every page is numbered ("2／3"); the page is the same wherever it is made, byte for byte.
 std::string html(const Request& request, const std::vector<Exercise>& exercises);
 

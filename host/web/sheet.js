@@ -6,6 +6,10 @@
 // itself as a file: the same bytes as factor-drill --sheet writes. Digits may be typed full-width
 // ("２０"). Bad values are refused with a message that says which and why, quoting at most 24
 // characters of them; no sheet is shown for them.
+// With missed= in the address (sheet.html?level=3&missed=-0.6,0.09,-0.3,-0.3;…&form=sum-product,
+// as the drill's 「間違えた問題をプリント」 opens it), the sheet is of a round's missed exercises,
+// each "p,q,a,b" as the drill showed them, in place of a set and a count: the sheet program checks
+// each against what the drill gives at the level, as factor-drill --sheet --missed does.
 import {parse, refusal} from './page/set.js';
 
 (() => {
@@ -32,6 +36,12 @@ import {parse, refusal} from './page/set.js';
   const problemText = document.getElementById('problem-text');
   const offerButton = document.getElementById('offer');
   const sheet = document.getElementById('sheet');
+  const missedNote = document.getElementById('missed-note');
+  const setFields = document.getElementById('set-fields');
+
+  // The round's missed exercises that the address lists, or null for a sheet of a set.
+  const params = new URLSearchParams(location.search);
+  const missedList = params.has('missed') ? params.get('missed') : null;
 
   // The sheet program, loaded once; null when it could not be.
   let program = null;
@@ -67,6 +77,7 @@ import {parse, refusal} from './page/set.js';
     if (!/^[1-4]$/.test(level)) {
       return {problem: `レベル「${quoted(given.level)}」は使えません。\nレベルは 1 から 4 です。`};
     }
+    if (missedList !== null) return readChoices(given, {level: Number(level), missed: missedList});
     const countText = halfWidth(given.count);
     const count = /^[0-9]{1,2}$/.test(countText) ? Number(countText) : 0;
     if (count < 1 || count > kMostExercises) {
@@ -81,6 +92,12 @@ import {parse, refusal} from './page/set.js';
     }
     const set = parse(halfWidth(given.set));
     if (set === null) return {problem: refusal(given.set)};
+    return readChoices(given, {level: Number(level), count, set});
+  }
+
+  // The request of `chosen` (the level and the set and count, or the missed list) with the form
+  // and the number to a page that the texts `given` name, or the reason they make none.
+  function readChoices(given, chosen) {
     if (!kForms.includes(given.form)) {
       return {
         problem:
@@ -94,13 +111,13 @@ import {parse, refusal} from './page/set.js';
             `１ページの問題の数「${quoted(given['per-page'])}」は使えません。\n10 か 20 です。`,
       };
     }
-    return {
-      request: {level: Number(level), count, set, form: given.form, perPage: Number(perPage)}
-    };
+    return {request: {...chosen, form: given.form, perPage: Number(perPage)}};
   }
 
+  // The fields' texts; a missed sheet's level stays the address's, the round's.
   function fieldTexts() {
-    return Object.fromEntries(kParameters.map((name) => [name, fields[name].value]));
+    const texts = Object.fromEntries(kParameters.map((name) => [name, fields[name].value]));
+    return missedList === null ? texts : {...texts, level: params.get('level') ?? ''};
   }
 
   function hideSheet() {
@@ -130,6 +147,10 @@ import {parse, refusal} from './page/set.js';
     }
     let text;
     try {
+      if (request.missed !== undefined) {
+        text = missedPage(module, request);
+        return text.startsWith('!') ? {problem: text.slice(1).trim()} : {page: text};
+      }
       const most = module._sheet_most_exercises(request.level);
       mostLabel.textContent = String(most);
       if (request.count > most) {
@@ -154,6 +175,17 @@ import {parse, refusal} from './page/set.js';
     return {page: text};
   }
 
+  // The missed sheet's page for `request` from the sheet program, or "!" and why.
+  function missedPage(module, request) {
+    const list = module.allocateUTF8(request.missed);
+    try {
+      return module.UTF8ToString(module._sheet_missed_page(
+          request.level, list, kForms.indexOf(request.form), request.perPage));
+    } finally {
+      module._free(list);
+    }
+  }
+
   // Shows the sheet of the page `page` (what prints is exactly what shows), and offers the page
   // as a file.
   let fileAddress = null;
@@ -168,12 +200,29 @@ import {parse, refusal} from './page/set.js';
     if (fileAddress !== null) URL.revokeObjectURL(fileAddress);
     fileAddress = URL.createObjectURL(new Blob([page], {type: 'text/html;charset=utf-8'}));
     saveLink.href = fileAddress;
-    saveLink.download = `sheet-level${request.level}-count${request.count}-set${request.set}-${
-        request.form}-${request.perPage}.html`;
+    const what = request.missed !== undefined ? 'missed' :
+                                                `count${request.count}-set${request.set}`;
+    saveLink.download =
+        `sheet-level${request.level}-${what}-${request.form}-${request.perPage}.html`;
+    if (request.missed !== undefined) {
+      missedNote.textContent = `練習で間違えた問題 ${
+          pages.querySelectorAll('.problems li').length} 問のプリントです（同じ問題は一度だけ）。`;
+    }
     problemBox.hidden = true;
     sheet.hidden = false;
     printButton.disabled = false;
     saveLink.hidden = false;
+  }
+
+  // The address that makes the sheet of `request` again.
+  function addressOf(request) {
+    if (request.missed === undefined) {
+      return `?level=${request.level}&count=${request.count}&set=${request.set}&form=${
+          request.form}&per-page=${request.perPage}`;
+    }
+    const query = new URLSearchParams({level: String(request.level), missed: request.missed,
+                                       form: request.form, 'per-page': String(request.perPage)});
+    return `?${query}`;
   }
 
   async function make(given) {
@@ -193,10 +242,7 @@ import {parse, refusal} from './page/set.js';
       refuse(made.problem, made.offer);
       return;
     }
-    history.replaceState(
-        null, '',
-        `?level=${request.level}&count=${request.count}&set=${request.set}&form=${
-            request.form}&per-page=${request.perPage}`);
+    history.replaceState(null, '', addressOf(request));
     show(request, made.page);
   }
 
@@ -224,9 +270,8 @@ import {parse, refusal} from './page/set.js';
     }
   });
 
-  // The address's values fill the fields; with the level, the count and the set the sheet is made
-  // at once, and a bad value among fewer is refused at once.
-  const params = new URLSearchParams(location.search);
+  // The address's values fill the fields; with the level, the count and the set (or the level and
+  // a missed list) the sheet is made at once, and a bad value among fewer is refused at once.
   const given = Object.fromEntries(kParameters.map((name) => {
     const field = fields[name];
     return [name, params.has(name) ? params.get(name) : field.value];
@@ -240,9 +285,21 @@ import {parse, refusal} from './page/set.js';
   for (const name of ['count', 'set']) {
     if (params.has(name)) fields[name].value = params.get(name);
   }
-  const repeated = kParameters.find((name) => params.getAll(name).length > 1);
+  // A missed sheet is of its list's level, and has no set or count to choose.
+  if (missedList !== null) {
+    setFields.hidden = true;
+    missedNote.hidden = false;
+    fields.level.disabled = true;
+  }
+  const repeated = [...kParameters, 'missed'].find((name) => params.getAll(name).length > 1);
   if (repeated) {
     refuse(`住所に ${repeated} がいくつも書かれています。一つだけにしてください。`);
+  } else if (missedList !== null && (params.has('count') || params.has('set'))) {
+    refuse('住所の missed（間違えた問題）は、count や set と一緒には使えません。');
+  } else if (missedList !== null && !params.has('level')) {
+    refuse('住所の missed（間違えた問題）には、レベル（level）も書きます。');
+  } else if (missedList !== null) {
+    make(given);
   } else if (params.has('level') && params.has('count') && params.has('set')) {
     make(given);
   } else {

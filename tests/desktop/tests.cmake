@@ -33,6 +33,11 @@ set_tests_properties(desktop_window_idle_without_sound desktop_window_idle_with_
                      desktop_window_count_prompt_starts
                      PROPERTIES TIMEOUT 150)
 
+# The worksheet of a round's missed exercises, from a records file of the test's own.
+add_test(NAME desktop_missed_sheet
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/missed_sheet_test.sh $<TARGET_FILE:factor-drill>)
+set_tests_properties(desktop_missed_sheet PROPERTIES TIMEOUT 60 LABELS desktop)
+
 # What `cmake --install` and `cpack` make: the program, its menu entry, its icon, the package.
 add_test(NAME desktop_install
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/desktop/install_test.sh ${PROJECT_BINARY_DIR})

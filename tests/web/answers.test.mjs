@@ -50,6 +50,25 @@ async function openAnswering(site) {
 }
 
 const text = (page, selector) => page.locator(selector).innerText();
+// A number of the drill's ("-0.6") as a worksheet writes it ("−0.6").
+const typeset = (n) => n.replaceAll('-', '\u2212');
+
+// Clicks 「間違えた問題をプリント」 (or the button `selector`) and gives what the worksheet page it
+// opens shows: its title, its problems and their answers; the page is closed.
+async function openedMissedSheet(page, selector = '#answers-print') {
+  const [sheet] = await Promise.all([page.context().waitForEvent('page'),
+                                     page.locator(selector).click()]);
+  await sheet.waitForURL(/sheet\.html\?/);
+  await sheet.waitForSelector('#sheet:not([hidden]) main.sheet');
+  const shown = await sheet.evaluate(() => ({
+    title: document.title,
+    questions: [...document.querySelectorAll('#sheet .problems .question')].map((q) => q.textContent),
+    answers: [...document.querySelectorAll('#sheet .key li')].map(
+        (li) => li.textContent.slice(li.querySelector('.no').textContent.length)),
+  }));
+  await sheet.close();
+  return shown;
+}
 // Opens the きろく view and waits until it shows the rounds.
 const openRecord = async (page) => {
   await page.locator('#record-button').click();
@@ -112,19 +131,18 @@ describe('answer mode', () => {
       assert.match(missed[0], new RegExp(`^2．たして .+、かけて .+：${p2[0]} と ${p2[1]}（答え ${p2[0]} と ${negated(p2[1])}）$`));
       assert.match(missed[1], /^3．たして .+（わからない）$/);
       assert.equal(await text(page, '#answers-progress'), '');
-      // The missed exercises' worksheet: the two missed, their answers on a page of their own.
-      await page.evaluate(() => {
-        window.print = () => {
-          window.printed = true;
-        };
-      });
-      await page.locator('#answers-print').click();
-      assert.equal(await page.evaluate(() => window.printed), true);
-      const sheet = await page.locator('#missed-sheet li').allInnerTexts();
+      // The missed exercises' worksheet: the worksheet page opens beside the drill with the
+      // missed ones, each problem once, and their answers on a page of their own.
       const [q2, q3] = missed.map((m) => m.match(/たして (.+)、かけて (.+)：/).slice(1));
-      assert.deepEqual(sheet, [`たして ${q2[0]}、かけて ${q2[1]} となる２数`,
-                               `たして ${q3[0]}、かけて ${q3[1]} となる２数`,
-                               `${p2[0]} と ${p2[1]}`, `${p3[0]} と ${p3[1]}`]);
+      const sheet = await openedMissedSheet(page);
+      const once = [[q2, p2], [q3, p3]].filter(
+          ([q], i, all) => all.findIndex(([other]) => other.join() === q.join()) === i);
+      assert.deepEqual(sheet.questions,
+                       once.map(([q]) => `たして ${typeset(q[0])}、かけて ${typeset(q[1])} となる２数`));
+      assert.deepEqual(sheet.answers, once.map(([, p]) => `${typeset(p[0])} と ${typeset(p[1])}`));
+      assert.equal(sheet.title, '因数分解の練習 3．小数 間違えた問題');
+      // The drill's page keeps its round.
+      assert.equal(await page.locator('#answers-summary').isVisible(), true);
       await page.locator('#answers-copy').click();
       const line = await page.evaluate(() => navigator.clipboard.readText());
       assert.match(line, new RegExp(`^因数分解の練習 3．小数 セット ${kClockS} 3問 ○1 ×2 2024-04-01 12:00 \\d+秒$`));
@@ -142,8 +160,11 @@ describe('answer mode', () => {
       assert.equal(rows.length, 1);
       assert.deepEqual(rows[0].split('\t'),
                        ['2024-04-01 12:00', '3．小数', String(kClockS), '3', '1', '2',
-                        rows[0].split('\t')[6], '答え']);
+                        rows[0].split('\t')[6], '答え', '2問をプリント']);
       assert.equal(await page.locator('#record-chart g.level[data-level="3"] circle').count(), 1);
+      // The kept round's missed exercises print from the きろく view as from the end.
+      const again = await openedMissedSheet(page, '#record-table .record-print');
+      assert.deepEqual(again, sheet);
     });
   });
 
@@ -186,6 +207,53 @@ describe('answer mode', () => {
     await typeKeys(page, ['9', ',', '9', 'Enter', 'x']);
     await page.waitForFunction(() => !document.getElementById('answers-summary').hidden);
   }
+
+  // The missed exercise of playOne as the end's list and the worksheet show it.
+  async function missedOfOne(page) {
+    const [line] = await page.locator('#answers-missed li').allInnerTexts();
+    const [, sum, product, first, second] = line.match(/たして (.+)、かけて (.+)：(.+) と (.+)（/);
+    return {question: `たして ${typeset(sum)}、かけて ${typeset(product)} となる２数`,
+            answer: `${typeset(first)} と ${typeset(second)}`};
+  }
+
+  test('prints the missed worksheet offline once its files are kept, else from the page', async () => {
+    await withSite(browser, siteDir, kLaptop, async (site) => {
+      const {page, server, errors} = site;
+      await openAnswering(site);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await playOne(page);
+      const one = await missedOfOne(page);
+      // With the worksheet out of reach and its files not kept, the missed exercises print from
+      // the drill's page (clicked without a pointer or focus, which would ask for the files).
+      const kSheetFiles = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
+                           'factor-drill-sheet.wasm'];
+      server.state.missing = kSheetFiles;
+      await page.evaluate(() => {
+        window.print = () => {
+          window.printed = true;
+        };
+      });
+      await page.locator('#answers-print').dispatchEvent('click');
+      await page.waitForFunction(() => window.printed === true);
+      assert.deepEqual(await page.locator('#missed-sheet li').allInnerTexts(),
+                       [one.question.replaceAll('\u2212', '-'), one.answer.replaceAll('\u2212', '-')]);
+      await page.waitForFunction(() => true);
+      assert.equal(page.context().pages().length, 1, 'a window was left open');
+      // Within reach, the pointer on the button keeps the worksheet's files; then the worksheet
+      // opens with the missed exercise with the server gone.
+      server.state.missing = [];
+      await page.locator('#answers-print').hover();
+      await page.waitForFunction(async (names) => {
+        const kept = await Promise.all(names.map((n) => caches.match(new URL(n, location.href).href)));
+        return kept.every((hit) => hit !== undefined);
+      }, kSheetFiles, {polling: 200, timeout: 20000});
+      await server.stop();
+      const sheet = await openedMissedSheet(page);
+      assert.deepEqual(sheet.questions, [one.question]);
+      assert.deepEqual(sheet.answers, [one.answer]);
+      assert.deepEqual(errors, []);
+    });
+  });
 
   test('keeps the rounds in localStorage where IndexedDB is missing', async () => {
     await withSite(browser, siteDir, kLaptop, async (site) => {
@@ -251,6 +319,7 @@ describe('answer mode', () => {
       assert.equal(rows.length, 1);
       assert.deepEqual(rows[0].split('\t').slice(1, 6), ['1．基礎', String(kClockS), '2', '1', '1']);
       assert.equal(rows[0].split('\t')[7], '自己採点');
+      assert.equal(await page.locator('#record-table .record-print').count(), 0);
       await page.locator('#record-close').click();
       // Switched on, answer mode stays on after a reload, and the address that a class is given
       // carries it.

@@ -407,7 +407,23 @@ const kChecks = [
       await tab.waitFor('document.getElementById("record").open', {label: 'the きろく view'});
       assert.equal(await tab.evaluate('document.querySelectorAll("#record-table tbody tr").length'),
                    1);
+      await tab.click('#record-close');
       await assertNoErrors(tab);
+      // 「間違えた問題をプリント」 sends the window it opens to the worksheet of the missed one
+      // (the window caught, for drivers that cannot follow a new one), which shows it.
+      await tab.evaluate(`(() => {
+        window.openedSheet = {location: {}, close() {}};
+        window.open = () => window.openedSheet;
+        return true;
+      })()`);
+      await tab.click('#answers-print');
+      await tab.waitFor('window.openedSheet.location.href !== undefined',
+                        {label: 'the missed worksheet\'s address'});
+      await tab.goto(await tab.evaluate('window.openedSheet.location.href'));
+      await tab.waitFor('!document.getElementById("sheet").hidden', {label: 'the missed worksheet'});
+      const typeset = (n) => n.replaceAll('-', '\u2212');
+      assert.equal(await tab.evaluate('document.querySelector("#sheet .key li").textContent'),
+                   `1${typeset(pairs[1][0])} と ${typeset(pairs[1][1])}`);
     }, {query: '?answers=1'}),
   },
   {

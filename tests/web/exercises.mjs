@@ -45,6 +45,15 @@ export function desktopSheetPage({set, level, count, form = 'expression', perPag
   ], {maxBuffer: 16 << 20});
 }
 
+// The page that the desktop program's sheet file holds for a round's missed exercises, `list` as
+// the worksheet page's address carries it, as its bytes.
+export function desktopMissedPage({level, list, form = 'expression', perPage = 20}) {
+  return execFileSync(desktopProgram, [
+    '--sheet', '-', '--level', String(level), '--missed', list, '--form', form, '--per-page',
+    String(perPage),
+  ], {maxBuffer: 16 << 20});
+}
+
 // The hint lines' problems in their order, each once: what a sheet of the set holds, as many as
 // `count`. The replay tool plays `draws` exercises to find them.
 export function sheetProblems(set, level, count, draws = 500) {

@@ -3,7 +3,8 @@
 // byte for byte; each form prints on A4 at 10 and 20 a page with its header, page numbers and
 // answers on a page of their own, as the preview shows it; full-width digits are taken; bad
 // values are refused with a message that quotes at most 24 characters; the drill's link carries
-// the set, the level and the count.
+// the set, the level and the count. A round's missed exercises given in the address make their
+// sheet, each problem once, the desktop's --missed file byte for byte, and a bad list is refused.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -12,7 +13,7 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {desktopSheetPage, runKeys, sheetProblems} from './exercises.mjs';
+import {desktopMissedPage, desktopSheetPage, runKeys, sheetProblems} from './exercises.mjs';
 import {keyboardName, launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
 
 let browser;
@@ -277,6 +278,111 @@ describe('the worksheet page', () => {
           fs.rmSync(dir, {recursive: true, force: true});
         }
       });
+
+  test('makes the sheet of a round\'s missed exercises, each once, as the desktop does', async () => {
+    const kLists = [
+      // Tenths, one listed twice: 0.9 × 0.9 is the drill's 0.81.
+      {
+        level: 3,
+        list: '-0.6,0.09,-0.3,-0.3;1.8,0.81,0.9,0.9;-0.6,0.09,-0.3,-0.3',
+        form: 'sum-product',
+        perPage: 10,
+        questions: [`たして ${kMinus}0.6、かけて 0.09 となる２数`, 'たして 1.8、かけて 0.81 となる２数'],
+        answers: [`${kMinus}0.3 と ${kMinus}0.3`, '0.9 と 0.9'],
+      },
+      // Mixed: whole numbers and tenths.
+      {
+        level: 4,
+        list: '5,6,2,3;-1.2,0.36,-0.6,-0.6;-17,72,-8,-9',
+        form: 'expression',
+        perPage: 20,
+        questions: ['x² + 5x + 6', `x² ${kMinus} 1.2x + 0.36`, `x² ${kMinus} 17x + 72`],
+        answers: ['(x + 2)(x + 3)', `(x ${kMinus} 0.6)²`, `(x ${kMinus} 8)(x ${kMinus} 9)`],
+      },
+      // The pair in the other order is the same problem.
+      {
+        level: 1,
+        list: '5,6,2,3;5,6,3,2',
+        form: 'expression',
+        perPage: 20,
+        questions: ['x² + 5x + 6'],
+        answers: ['(x + 2)(x + 3)'],
+      },
+    ];
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      for (const c of kLists) {
+        const label = c.list;
+        const query = new URLSearchParams(
+            {level: String(c.level), missed: c.list, form: c.form, 'per-page': String(c.perPage)});
+        const got = await sheetOf(page, site.server.url, String(query));
+        assert.deepEqual(got.questions, c.questions, label);
+        assert.deepEqual(got.answers, c.answers, label);
+        assert.equal(await page.title(), `因数分解の練習 ${c.level}．${
+            ['基礎', '応用', '小数', '混合'][c.level - 1]} 間違えた問題`, label);
+        assert.equal(await page.locator('#missed-note').textContent(),
+                     `練習で間違えた問題 ${c.questions.length} 問のプリントです（同じ問題は一度だけ）。`);
+        assert.equal(await page.locator('#count').isVisible(), false, label);
+        assert.equal(await page.locator('#set').isVisible(), false, label);
+        const file = await savedFile(page);
+        assert.ok(file.equals(desktopMissedPage(c)), `${label}: not the desktop's file`);
+      }
+      // Another form made from the same list keeps the list in the address.
+      await page.selectOption('#form', 'sum-product');
+      await page.getByRole('button', {name: '作る'}).click();
+      await page.waitForSelector('#sheet:not([hidden]) main.sheet');
+      const address = new URL(page.url()).searchParams;
+      assert.equal(address.get('missed'), '5,6,2,3;5,6,3,2');
+      assert.equal(address.get('form'), 'sum-product');
+      assert.equal(address.get('level'), '1');
+      assert.deepEqual(await page.locator('#sheet .problems li .question').allTextContents(),
+                       ['たして 5、かけて 6 となる２数']);
+      assert.deepEqual(site.errors, []);
+    });
+  });
+
+  test('refuses a bad missed list with a message quoting at most 24 characters', async () => {
+    const entries = (n, make) => Array.from({length: n}, (_, i) => make(i)).join(';');
+    // 41 different problems of level 2: 1 to 3, each with itself up to 16.
+    const pairs = [1, 2, 3].flatMap((a) => Array.from({length: 17 - a}, (_, k) => [a, a + k]));
+    const kBad = [
+      {query: 'level=3&missed=', says: '問題のリストが空です'},
+      {query: 'level=2&missed=5,7,2,3', says: '1 番目の問題「5,7,2,3」のたして・かけてが答えと合いません'},
+      {query: 'level=1&missed=5,6,2,3;17,72,8,9', says: '2 番目の問題「17,72,8,9」の答えは、レベル 1 の問題にありません'},
+      {query: 'level=3&missed=5,6,2,3', says: 'レベル 3 の問題にありません'},
+      {query: 'level=2&missed=5,6,2', says: '「5,6,2」は、たして・かけて・答え・答えの四つの数ではありません'},
+      {query: `level=2&missed=${'x'.repeat(6000)}`, says: `1 番目の問題「${'x'.repeat(24)}…」`},
+      {query: 'level=7&missed=5,6,2,3', says: 'レベル「7」は使えません'},
+      {query: 'level=2&missed=5,6,2,3&form=list', says: '問題の形「list」は使えません'},
+      {query: 'level=2&missed=5,6,2,3&count=3', says: 'count や set と一緒には使えません'},
+      {query: 'level=2&missed=5,6,2,3&set=3', says: 'count や set と一緒には使えません'},
+      {query: 'missed=5,6,2,3', says: 'レベル（level）も書きます'},
+      {query: 'level=2&missed=5,6,2,3&missed=5,6,2,3', says: '住所に missed がいくつも'},
+      // At most 40 different problems, and 200 listed.
+      {
+        query: `level=2&missed=${entries(41, (i) => {
+          const [a, b] = pairs[i];
+          return `${a + b},${a * b},${a},${b}`;
+        })}`,
+        says: '違う問題は 40 までです',
+      },
+      {query: `level=2&missed=${entries(201, () => '5,6,2,3')}`, says: 'リストの問題は 200 までです'},
+    ];
+    await withSite(browser, siteDir, {}, async (site) => {
+      const {page} = site;
+      for (const bad of kBad) {
+        await page.goto(`${site.server.url}sheet.html?${bad.query}`);
+        const refusal = await refusalOf(page);
+        const label = bad.query.slice(0, 80);
+        assert.ok(refusal.text.includes(bad.says), `${label}: ${refusal.text.slice(0, 300)}`);
+        assert.ok(!refusal.text.includes('x'.repeat(25)), `${label}: quoted whole`);
+        assert.equal(refusal.sheetShown, false, label);
+        assert.equal(await page.locator('#print').isDisabled(), true, label);
+        assert.equal(await page.locator('#save').isVisible(), false, label);
+      }
+      assert.deepEqual(site.errors, []);
+    });
+  });
 
   test('takes full-width digits in the address and the form', async () => {
     await withSite(browser, siteDir, {}, async (site) => {

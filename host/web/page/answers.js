@@ -8,6 +8,7 @@
 // is kept on the device (records.js) for the きろく view.
 
 import {copyText} from './copy.js';
+import {printMissed} from './missed_sheet.js';
 
 const kOnKey = 'factor-drill.answers';
 // The pad's わからない: a key of its own, which the C++ host gives up on.
@@ -59,11 +60,6 @@ export function makeAnswers({pad, input, records, recordView}) {
   const summaryText = element('p', {id: 'answers-score'});
   const summary = element('div', {id: 'answers-summary', hidden: true},
                           [summaryText, missed, copy, print, copied]);
-  // The worksheet of the round's missed exercises, which only a print shows: numbered with room
-  // to write, and their answers on a page of their own, as the worksheet page has them.
-  const sheet = element('section', {id: 'missed-sheet'});
-  sheet.setAttribute('aria-hidden', 'true');
-  document.body.append(sheet);
   let lastRound = null;
   const status = element('div', {id: 'answers-status', className: 'visually-hidden'});
   status.setAttribute('role', 'status');
@@ -179,18 +175,9 @@ export function makeAnswers({pad, input, records, recordView}) {
 
   copy.addEventListener('click', () => copyText(copy.dataset.line || '', copy, copied));
 
+  // The worksheet of the round's missed exercises.
   print.addEventListener('click', () => {
-    if (!lastRound) return;
-    const title = `因数分解の練習 ${lastRound.level_name} まちがえた問題 ${lastRound.started.slice(0, 16)}`;
-    const list = (items) => element('ol', {}, items);
-    sheet.replaceChildren(
-        element('h1', {textContent: title}),
-        list(lastRound.missed.map((m) => element(
-            'li', {}, [`たして ${m.sum}、かけて ${m.product} となる２数`,
-                       element('span', {className: 'write'})]))),
-        element('h1', {className: 'answers', textContent: `解答 ${title}`}),
-        list(lastRound.missed.map((m) => element('li', {textContent: pair(m.pair)}))));
-    window.print();
+    if (lastRound) printMissed(lastRound);
   });
 
   return {

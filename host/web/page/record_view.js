@@ -1,6 +1,9 @@
 // The きろく view: the rounds kept on this device (records.js), the newest first in a table, and a
-// small chart of the share of ○ in each round, a line for each level; a button clears them
-// after asking. Nothing leaves the device.
+// small chart of the share of ○ in each round, a line for each level, and for a round with
+// missed exercises a button that prints them (missed_sheet.js); a button clears them after
+// asking. Nothing leaves the device.
+
+import {printMissed} from './missed_sheet.js';
 
 const kShown = 50;
 const kLevelColors = ['#4a90ff', '#ff8a5c', '#5cd65c', '#c58cff'];
@@ -42,7 +45,7 @@ export function makeRecordView(records) {
   table.id = 'record-table';
   const head = document.createElement('thead');
   head.innerHTML = '<tr><th>日時</th><th>レベル</th><th>セット</th><th>問題数</th><th>○</th>' +
-      '<th>×</th><th>時間</th><th>採点</th></tr>';
+      '<th>×</th><th>時間</th><th>採点</th><th>間違えた問題</th></tr>';
   const body = document.createElement('tbody');
   table.append(head, body);
   const clear = document.createElement('button');
@@ -104,6 +107,17 @@ export function makeRecordView(records) {
         td.textContent = String(text);
         tr.append(td);
       }
+      const missed = document.createElement('td');
+      if (r.missed && r.missed.length > 0) {
+        const print = document.createElement('button');
+        print.type = 'button';
+        print.className = 'record-print';
+        print.textContent = `${r.missed.length}問をプリント`;
+        print.setAttribute('aria-label', `${r.started.slice(0, 16)} の間違えた問題をプリント`);
+        print.addEventListener('click', () => printMissed(r));
+        missed.append(print);
+      }
+      tr.append(missed);
       return tr;
     }));
     table.hidden = shown.length === 0;

@@ -2,7 +2,8 @@
 // registers it once the page has loaded, and asks it to keep the worksheet page's files too
 // (sheet.html and its program, which the drill's page never loads) only after the first frame:
 // once the drill has had no key or press for kIdleMs, or as soon as the pointer or the focus
-// comes to the worksheet link ("プリント"), which is then likely to be opened.
+// comes to the worksheet link ("プリント") or to a button that prints missed exercises (answer
+// mode's 「間違えた問題をプリント」, the きろく view's), which are then likely to be opened.
 
 // The drill counts as idle after this long without a key or a press.
 const kIdleMs = 20000;
@@ -61,7 +62,10 @@ export function makeWorker(sandboxed) {
         window.addEventListener(type, busy, {capture: true, passive: true});
       }
       const towardSheet = (event) => {
-        if (event.target instanceof Element && event.target.closest('#set-sheet')) keepSheet();
+        if (event.target instanceof Element &&
+            event.target.closest('#set-sheet, #answers-print, .record-print')) {
+          keepSheet();
+        }
       };
       document.addEventListener('pointerover', towardSheet, {passive: true});
       document.addEventListener('focusin', towardSheet);
