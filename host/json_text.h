@@ -2,7 +2,6 @@
 // answer mode): a string literal with its quotes, backslashes and control characters escaped.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -17,9 +16,9 @@ inline std::string json_string(std::string_view utf8) {
       out += '\\';
       out += ch;
     } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
+      out += "\\u00";
+      out += "0123456789abcdef"[c >> 4];
+      out += "0123456789abcdef"[c & 15];
     } else {
       out += ch;
     }

@@ -57,7 +57,7 @@ Runtime::Runtime(Host& host) : Runtime(host, own_random_) {}
 
 Runtime::Runtime(Host& host, RandomSource& random) : host_(host), random_(random) {}
 
-int Runtime::run(const std::function<void()>& main_routine) {
+int Runtime::run(Routine main_routine) {
 #if defined(__cpp_exceptions)
   try {
     main_routine();
@@ -134,7 +134,7 @@ void Runtime::PbSetCurLineDbg(int line) {
   line_ = line;
 }
 
-void Runtime::PsGOSUB(const std::function<void()>& entry) {
+void Runtime::PsGOSUB(Routine entry) {
   const int depth = ++gosub_depth_;
   entry();
   if (gosub_depth_ != depth - 1) fault("RETURN のないサブルーチン");

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/frame.h"
@@ -29,6 +30,25 @@ struct InputItem {
   int type = 2;
 };
 
+// A routine that the runtime calls and returns from: the main routine, a subroutine. A view of
+// the caller's callable (a lambda), valid for the call it is passed to, and never copied: unlike
+// std::function, nothing is allocated and no copying or destroying machinery is carried along.
+class Routine {
+ public:
+  // Implicit, so that a call passes its lambda as it is written: PsGOSUB([this] { ShowHint(); }).
+  template <class F, class = std::enable_if_t<std::is_invocable_v<F&> &&
+                                              !std::is_same_v<std::remove_cvref_t<F>, Routine>>>
+  Routine(F&& f)
+      : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+        call_([](void* callable) { (*static_cast<std::remove_reference_t<F>*>(callable))(); }) {}
+
+  void operator()() const { call_(callable_); }
+
+ private:
+  void* callable_ = nullptr;
+  void (*call_)(void*) = nullptr;
+};
+
 // Thrown to unwind the drill when the program ends; caught by Runtime::run.
 struct ProgramEnd {
   int exit_code = 0;
@@ -45,7 +65,7 @@ class Runtime {
 
   // Runs the drill's main routine until it ends; returns the process's exit code: 0 after PsEND or
   // a close request, 1 after a fault.
-  int run(const std::function<void()>& main_routine);
+  int run(Routine main_routine);
 
   // --- Module and control ---
   // Make the drill's module the main and the current one.
@@ -56,7 +76,7 @@ class Runtime {
   // Remembers the number of the statement about to run, for fault reports.
   void PbSetCurLineDbg(int line);
   // Calls a subroutine, which must end with PsRETURN.
-  void PsGOSUB(const std::function<void()>& entry);
+  void PsGOSUB(Routine entry);
   // Marks the return of the innermost subroutine; a fault outside one.
   void PsRETURN();
   // Ends the program with exit code 0; never returns.

@@ -2,6 +2,7 @@
 // round's score and result line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/answers/mark.h"
 #include "host/answers/round.h"
 #include "host/answers/session.h"
+#include "host/json_text.h"
 
 namespace {
 
@@ -236,6 +238,23 @@ TEST(Round, NamesLevelsTimesAndProgress) {
   EXPECT_EQ(answers::progress_text(3, 10), "3／10");
 }
 
+// The times are written without printf, digit for digit as its "%0*d" writes them.
+TEST(Round, PadsNumbersAndWritesTimesAsPrintfWould) {
+  const int values[] = {0, 7, 42, 2027, 123456, -5, -42, -2027, 2147483647, -2147483647 - 1};
+  for (const int width : {2, 4}) {
+    for (const int value : values) {
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%0*d", width, value);
+      EXPECT_EQ(answers::zero_padded(value, width), expected) << value << " to " << width;
+    }
+  }
+  const answers::LocalTime t{2027, 1, 5, 9, 3, 7};
+  EXPECT_EQ(answers::time_text(t, answers::TimeTo::minute), "2027-01-05 09:03");
+  EXPECT_EQ(answers::time_text(t, answers::TimeTo::second), "2027-01-05 09:03:07");
+  EXPECT_EQ(answers::time_text({99, 12, 31, 23, 59, 60}, answers::TimeTo::second),
+            "0099-12-31 23:59:60");
+}
+
 // A round of two through the session: keys go to the entry only at the hint line, each
 // submission is marked once, and the end prompt finishes the round once.
 TEST(Session, PlaysARoundAroundTheDrill) {
@@ -285,6 +304,17 @@ TEST(Session, PlaysARoundAroundTheDrill) {
   session.exercise_stated(first, now, 50);
   EXPECT_FALSE(session.finished());
   EXPECT_EQ(session.round().done(), 0);
+}
+
+// Every control character is written as a \u escape with four lowercase hex digits, as printf's
+// "\\u%04x" writes it; quotes and backslashes get a backslash, all else stays as it is.
+TEST(Json, EscapesQuotesBackslashesAndControlCharacters) {
+  for (int c = 0; c < 0x20; ++c) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "\"a\\u%04xb\"", c);
+    EXPECT_EQ(host::json_string(std::string("a") + static_cast<char>(c) + "b"), expected) << c;
+  }
+  EXPECT_EQ(host::json_string("\"\\/\x7f○"), "\"\\\"\\\\/\x7f○\"");
 }
 
 // The JSON that the page reads: the session as it goes, and the round as kept.

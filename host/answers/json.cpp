@@ -1,8 +1,6 @@
 // Writing answer mode's JSON.
 #include "host/answers/json.h"
 
-#include <cstdio>
-
 #include "host/json_text.h"
 
 namespace answers {
@@ -15,10 +13,7 @@ std::string pair_json(const std::array<std::string, 2>& pair) {
 }
 
 std::string time_json(const LocalTime& t) {
-  char out[64];
-  std::snprintf(out, sizeof out, "\"%04d-%02d-%02d %02d:%02d:%02d\"", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return out;
+  return json_string(time_text(t, TimeTo::second));
 }
 
 }  // namespace

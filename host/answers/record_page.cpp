@@ -15,13 +15,6 @@ constexpr const char* kLevelColors[] = {"#1f5fbf", "#b3401a", "#2a7f2a", "#7a3fa
 
 using host::html_escaped;
 
-std::string when_text(const LocalTime& t) {
-  char out[64];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute);
-  return out;
-}
-
 std::string number(double value) {
   char out[32];
   std::snprintf(out, sizeof out, "%.1f", value);
@@ -122,11 +115,12 @@ std::string record_page(const std::vector<RoundRecord>& rounds) {
       "</thead>\n<tbody>\n";
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     const RoundRecord& r = **it;
-    out += "<tr><td>" + when_text(r.started) + "</td><td>" + html_escaped(level_name(r.level)) +
-           "</td><td class=\"n\">" + (r.set ? std::to_string(*r.set) : "") +
-           "</td><td class=\"n\">" + std::to_string(r.count) + "</td><td class=\"n\">" +
-           std::to_string(r.right) + "</td><td class=\"n\">" + std::to_string(r.wrong) +
-           "</td><td class=\"n\">" + html_escaped(duration_text(r.seconds)) + "</td><td>" +
+    out += "<tr><td>" + time_text(r.started, TimeTo::minute) + "</td><td>" +
+           html_escaped(level_name(r.level)) + "</td><td class=\"n\">" +
+           (r.set ? std::to_string(*r.set) : "") + "</td><td class=\"n\">" +
+           std::to_string(r.count) + "</td><td class=\"n\">" + std::to_string(r.right) +
+           "</td><td class=\"n\">" + std::to_string(r.wrong) + "</td><td class=\"n\">" +
+           html_escaped(duration_text(r.seconds)) + "</td><td>" +
            (r.scoring == Scoring::answers ? "答え" : "自己採点") + "</td><td>" + missed_text(r) +
            "</td></tr>\n";
   }

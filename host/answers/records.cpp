@@ -2,7 +2,6 @@
 #include "host/answers/records.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 
 namespace answers {
@@ -48,13 +47,6 @@ std::optional<LocalTime> read_time(std::string_view text) {
   const auto s = whole(text.substr(17, 2), 0, 60);
   if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
   return LocalTime{*y, *mo, *d, *h, *mi, *s};
-}
-
-std::string time_text(const LocalTime& t) {
-  char out[64];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return out;
 }
 
 // A number as the screen shows it: one that reads, not over-long.
@@ -139,8 +131,8 @@ std::optional<Missed> read_missed(const std::vector<std::string_view>& f, const 
 std::string records_text(const std::vector<RoundRecord>& rounds) {
   std::string out = std::string(kHeader) + "\n";
   for (const RoundRecord& r : rounds) {
-    out += "round\t" + time_text(r.started) + "\t" + std::to_string(r.level) + "\t" +
-           std::to_string(r.count) + "\t" + (r.set ? std::to_string(*r.set) : "-") + "\t" +
+    out += "round\t" + time_text(r.started, TimeTo::second) + "\t" + std::to_string(r.level) +
+           "\t" + std::to_string(r.count) + "\t" + (r.set ? std::to_string(*r.set) : "-") + "\t" +
            std::to_string(r.right) + "\t" + std::to_string(r.wrong) + "\t" +
            std::to_string(r.seconds) + "\t" +
            (r.scoring == Scoring::answers ? "answers" : "self-check") + "\n";

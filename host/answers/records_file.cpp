@@ -1,7 +1,6 @@
 // Reading, setting aside and writing the records file.
 #include "host/answers/records_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -24,9 +23,9 @@ fs::path path_of(const std::string& path) {
 // A name beside `path` for a damaged file, one that is not taken.
 std::string aside_name(const std::string& path) {
   const LocalTime t = local_time_now();
-  char stamp[40];
-  std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
+  const std::string stamp = ".damaged-" + zero_padded(t.year, 4) + zero_padded(t.month, 2) +
+                            zero_padded(t.day, 2) + "-" + zero_padded(t.hour, 2) +
+                            zero_padded(t.minute, 2) + zero_padded(t.second, 2);
   std::string name = path + stamp;
   std::error_code error;
   for (int n = 2; fs::exists(path_of(name), error) && n < 1000; ++n) {

@@ -2,7 +2,6 @@
 #include "host/answers/round.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace answers {
@@ -16,6 +15,32 @@ LocalTime local_time_now() {
   localtime_r(&now, &t);
 #endif
   return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+std::string zero_padded(int value, int width) {
+  std::string text = std::to_string(value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  if (text.size() < static_cast<std::size_t>(width)) {
+    text.insert(sign, static_cast<std::size_t>(width) - text.size(), '0');
+  }
+  return text;
+}
+
+std::string time_text(const LocalTime& t, TimeTo to) {
+  std::string text = zero_padded(t.year, 4);
+  text += '-';
+  text += zero_padded(t.month, 2);
+  text += '-';
+  text += zero_padded(t.day, 2);
+  text += ' ';
+  text += zero_padded(t.hour, 2);
+  text += ':';
+  text += zero_padded(t.minute, 2);
+  if (to == TimeTo::second) {
+    text += ':';
+    text += zero_padded(t.second, 2);
+  }
+  return text;
 }
 
 namespace {
@@ -57,13 +82,11 @@ std::string duration_text(int seconds) {
 }
 
 std::string result_line(const RoundRecord& r) {
-  char when[40];
-  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", r.started.year, r.started.month,
-                r.started.day, r.started.hour, r.started.minute);
   std::string line = "因数分解の練習 " + level_name(r.level);
   if (r.set) line += " セット " + std::to_string(*r.set);
   line += " " + std::to_string(r.count) + "問 ○" + std::to_string(r.right) + " ×" +
-          std::to_string(r.wrong) + " " + when + " " + duration_text(r.seconds);
+          std::to_string(r.wrong) + " " + time_text(r.started, TimeTo::minute) + " " +
+          duration_text(r.seconds);
   return line;
 }
 

@@ -55,6 +55,15 @@ struct LocalTime {
 // The device's clock now.
 LocalTime local_time_now();
 
+// `value` in decimal, at least `width` characters, zeros put after any sign as printf's "%0*d"
+// puts them: (7, 2) "07", (2027, 4) "2027", (-5, 3) "-05".
+std::string zero_padded(int value, int width);
+
+// A time as the records and the result line write it, to the minute ("2027-01-05 10:32") or to
+// the second ("2027-01-05 10:32:07").
+enum class TimeTo { minute, second };
+std::string time_text(const LocalTime& t, TimeTo to);
+
 // How a round was scored: answers marked by the program, or the learner's own ○ and × (the
 // page's self-check).
 enum class Scoring { answers, self_check };
