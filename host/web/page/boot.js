@@ -9,8 +9,9 @@
 import {makeWorker} from './worker.js';
 
 // The fault dialog and the program's loading. `loading` is the loading view; `stop()` ends the
-// page's part in the drill (no more keys, no pad) when the program cannot go on.
-export function makeBoot(loading, stop) {
+// page's part in the drill (no more keys, no pad) when the program cannot go on; `arrive()` brings
+// the rest of the page (main.js) where the drill will not start or cannot go on.
+export function makeBoot(loading, stop, arrive) {
   // The program's script gets this long to arrive and run to its end.
   const kScriptTimeoutMs = 20000;
   // "もう一度" waits this long at most for the caches and the service worker to be cleared (a
@@ -68,6 +69,7 @@ export function makeBoot(loading, stop) {
     if (detail) console.error(`factor-drill: ${detail}`);
     loading.done();
     stop();
+    arrive();
     // In a sandbox, loading again would only fail again: the dialog's button is OK.
     const reason = sandboxed && kind !== 'stopped' ? 'sandbox' : kind;
     showFault(`${kCannotGoOn}\n${kMessages[reason]}\n`, reason !== 'sandbox');
@@ -160,8 +162,12 @@ export function makeBoot(loading, stop) {
     start(refused) {
       if (refused) {
         loading.done();
-      } else if (!loading.fromDisk) {
+        arrive();
+      } else if (loading.fromDisk) {
+        loading.show();
+      } else {
         loadProgram();
+        loading.wait();
       }
     },
     // Called by the last line of factor-drill.js: the whole script has run.

@@ -5,14 +5,25 @@
 // the drill (the wait in progress, its prompt, whether the drill has ended) for the parts to
 // read; the DOM only shows it. A new part of the page is a module of its own, made in main.js
 // and handed to the bridge, which tells it what it needs at the calls below.
+//
+// The parts that the program's start needs are there from the start; the rest of the page
+// arrives after the first frame (arrive()), and what the program says to it before then is held
+// and told in order when it comes. Until then no key can have been given, so the queue is empty,
+// answer mode is as the address or the device left it, and the tally has counted nothing.
+import {startsOn} from './answers.js';
 
 // Wait kinds as web_host.cpp numbers them, by the names the pad's rows carry.
 const kWaitNames = {1: 'key', 2: 'line'};
 
-// The bridge over `parts`, as main.js makes them.
-export function makeBridge(parts) {
-  const {answers, audio, boot, caption, input, loading, mirror, pad, screen, sharedSet, tally} =
-      parts;
+
+// The bridge over `parts` (the boot, the loading view, the screen and the shared set), and over
+// the rest of the page, which `makeRest()` makes and returns as parts (main.js).
+export function makeBridge(parts, makeRest) {
+  const {boot, loading, screen, sharedSet} = parts;
+  // The rest of the page's parts once they are there, and what waits for them until then.
+  let rest = null;
+  let held = [];
+  let arrival = null;
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
@@ -21,6 +32,26 @@ export function makeBridge(parts) {
   let offered = '*';
   let ended = false;
   let firstFramePending = true;
+
+  // Runs `work` with the rest of the page's parts, now or when they come.
+  function later(work) {
+    if (rest !== null) {
+      work(rest);
+    } else {
+      held.push(work);
+    }
+  }
+
+  // Brings the rest of the page at the first frame's next turn, once the browser has had the
+  // chance to show it: after the next animation frame, or a moment on in a window that has none.
+  function arriveAfterFrame() {
+    const kNoFrameMs = 50;
+    const timer = setTimeout(() => bridge.arrive(), kNoFrameMs);
+    requestAnimationFrame(() => setTimeout(() => {
+      clearTimeout(timer);
+      bridge.arrive();
+    }, 0));
+  }
 
   // A turn of the event loop: a message to ourselves runs after pending input and timers,
   // without the 4 ms clamp of nested timeouts.
@@ -36,8 +67,10 @@ export function makeBridge(parts) {
   function stop() {
     ended = true;
     wait = null;
-    input.clear();
-    pad.show(null, '');
+    later(({input, pad}) => {
+      input.clear();
+      pad.show(null, '');
+    });
     document.body.classList.add('ended');
   }
 
@@ -58,6 +91,22 @@ export function makeBridge(parts) {
     },
     stop,
 
+    // Makes the rest of the page now, if it is not there yet, and tells it what it missed.
+    arrive() {
+      if (rest !== null) return;
+      rest = makeRest();
+      Object.assign(parts, rest);
+      if (!firstFramePending) rest.fit.repaint();
+      const missed = held;
+      held = [];
+      for (const work of missed) work(rest);
+      if (arrival !== null) arrival();
+    },
+    // The canvas has new pixels: a fractional scale's sharp copy follows (fit.js).
+    repainted() {
+      if (rest !== null) rest.fit.repaint();
+    },
+
     // Emscripten's hook for the program's WebAssembly: given its imports, the page fetches and
     // compiles it and hands back the instance.
     instantiate(imports, receiveInstance) {
@@ -73,8 +122,8 @@ export function makeBridge(parts) {
 
     // At start, from the runtime: a key of its table (the browser's name and its text), and the
     // beep's samples (a Float32Array from -1 to 1) with their rate.
-    addKey(browserName, text) { input.addKey(browserName, text); },
-    setTone(samples, rateHz) { audio.setTone(samples, rateHz); },
+    addKey(browserName, text) { later(({input}) => input.addKey(browserName, text)); },
+    setTone(samples, rateHz) { later(({audio}) => audio.setTone(samples, rateHz)); },
 
     // Puts rows firstRow to firstRow + rowCount - 1 of the frame at `pointer` in `heap` onto the
     // canvas. The first frame ends the loading view.
@@ -85,6 +134,7 @@ export function makeBridge(parts) {
         performance.mark('first-frame');
         loading.done();
         boot.started();
+        arriveAfterFrame();
       }
     },
 
@@ -92,38 +142,44 @@ export function makeBridge(parts) {
     // its prompt, each only when it changed since the last wait.
     showWait(kind) {
       wait = kWaitNames[kind] || null;
-      pad.show(wait, answers.padPrompt(prompt));
+      const [shownWait, shownPrompt] = [wait, prompt];
+      later(({answers, pad}) => pad.show(shownWait, answers.padPrompt(shownPrompt)));
     },
     offerKeys(offer) {
       offered = offer;
-      pad.offer(offer);
+      later(({pad}) => pad.offer(offer));
     },
     readScreen(lines) {
-      mirror.show(lines);
-      caption.show(lines);
-      pad.showTyped(mirror.typed());
+      later(({caption, mirror, pad}) => {
+        mirror.show(lines);
+        caption.show(lines);
+        pad.showTyped(mirror.typed());
+      });
     },
     showPrompt(name) {
       prompt = name;
-      tally.showPrompt(name);
-      pad.show(wait, answers.padPrompt(prompt));
-      mirror.newPrompt(name);
-      caption.newPrompt();
-      pad.showTyped(mirror.typed());
+      const shownWait = wait;
+      later(({answers, caption, mirror, pad, tally}) => {
+        tally.showPrompt(name);
+        pad.show(shownWait, answers.padPrompt(name));
+        mirror.newPrompt(name);
+        caption.newPrompt();
+        pad.showTyped(mirror.typed());
+      });
     },
 
     // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of
     // answers::session_json), a round that ended (answers::round_json), and the self-check
     // tally's counts for a round that no answer marked.
-    answersOn() { return answers.on(); },
-    showAnswers(json) { answers.show(JSON.parse(json)); },
-    roundEnded(json) { answers.roundEnded(JSON.parse(json)); },
-    tallyCounts() { return tally.counts(); },
+    answersOn() { return rest !== null ? rest.answers.on() : startsOn(); },
+    showAnswers(json) { later(({answers}) => answers.show(JSON.parse(json))); },
+    roundEnded(json) { later(({answers}) => answers.roundEnded(JSON.parse(json))); },
+    tallyCounts() { return rest !== null ? rest.tally.counts() : {right: 0, wrong: 0}; },
 
     // The queue of keys and texts, which the program reads at its waits and now and then while
     // it runs: whether one is waiting, and the oldest, {kind, text}, or undefined.
-    hasEvent() { return input.has(); },
-    takeEvent() { return input.take(); },
+    hasEvent() { return rest !== null && rest.input.has(); },
+    takeEvent() { return rest !== null ? rest.input.take() : undefined; },
 
     // Resolves after one turn of the browser's event loop.
     nextTurn() {
@@ -135,7 +191,14 @@ export function makeBridge(parts) {
     // Resolves at the next input event, with a fallback timer first after `fallbackMs`.
     nextEvent(fallbackMs) {
       screen.settled();
-      return input.next(fallbackMs);
+      if (rest !== null) return rest.input.next(fallbackMs);
+      // (The program then looks at the queue, which is empty, and waits again.)
+      return new Promise((resume) => {
+        arrival = () => {
+          arrival = null;
+          resume();
+        };
+      });
     },
     // Resumes the program after a wait with `wakeUp`, Asyncify's. The program ends by dropping
     // its stack with Emscripten's 'unwind' (web_host.cpp), which after a wait comes out here:
@@ -152,7 +215,7 @@ export function makeBridge(parts) {
     // A round's first exercise has come: its level and count, for the worksheet link (set.js).
     noteRound(level, count) { sharedSet.noteRound(level, count); },
 
-    beep() { audio.beep(); },
+    beep() { later(({audio}) => audio.beep()); },
 
     // The clock that seeds the exercises: a class's shared set, or the time of day (set.js).
     clockSeconds() { return sharedSet.clockSeconds(); },
@@ -163,7 +226,7 @@ export function makeBridge(parts) {
       stop();
       boot.ended();
       if (exitCode === 0) {
-        mirror.ended();
+        later(({mirror}) => mirror.ended());
         document.getElementById('again').focus();
         return;
       }

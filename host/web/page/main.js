@@ -1,7 +1,15 @@
-// The drill's page, as one script (the build bundles these modules with esbuild): each part of
-// the page is made here, in the order in which their elements join the page, and the program is
-// handed the one object it talks to, the bridge (window.Page). Nothing depends on the order of
-// <script> tags: index.html loads this script alone, and it loads the program.
+// The drill's page, as one script (the build bundles these modules with esbuild). It runs in two
+// steps, so that the program's first frame waits for nothing that it does not need:
+// - at once, what starts the program and shows it: the loading of its WebAssembly, the boot with
+//   its fault dialog, the screen, the address's set and the bridge, the one object the program
+//   talks to (window.Page);
+// - once the first frame is up (or once the loading view shows, when the program is slow, or
+//   when the program will not start), the rest of the page: the tools, the set bar, the pad and
+//   the tally, the screen's fit, the input, the audio, the mirror, the caption and answer mode.
+//   Their elements are in index.html from the start, out of layout until then in room that
+//   page.css keeps for them (body.arriving), so that nothing moves when they come.
+// The bridge holds what the program says to those parts until they are there. Nothing depends
+// on the order of <script> tags: index.html loads this script alone, and it loads the program.
 import {makeAnswers} from './answers.js';
 import {makeAudio} from './audio.js';
 import {makeBoot} from './boot.js';
@@ -21,35 +29,42 @@ import {makeTools} from './tools.js';
 import {makeView} from './view.js';
 
 let bridge = null;
-const loading = makeLoading();
-const tools = makeTools();
-const view = makeView();
+// (Calls of the loading view's deadline and of a failed start, which bring the rest at once.)
+const loading = makeLoading(() => bridge.arrive());
 const sharedSet = makeSharedSet();
-const pad = makePad();
-// (Before the input: the tally's listeners hear a press before the pad gives its key.)
-const tally = makeTally(pad);
-// Once every part that adds to the page's layout is there, so that the screen's first size is
-// its size: a later change waits for an animation frame, which a hidden window may never get.
-const fit = makeFit();
-const boot = makeBoot(loading, () => bridge.stop());
-const audio = makeAudio(tools.muted);
-const screen = makeScreen(fit);
-const input = makeInput({
-  waiting: () => bridge.waiting(),
-  ended: () => bridge.ended(),
-  ignoresEscape: (text) => bridge.ignoresEscape(text),
-  gesture: () => audio.unlock(),
-  arrived: () => screen.keyArrived(),
-  keyed: () => view.keyed(),
-  pointed: (event) => view.pointed(event),
-});
-const mirror = makeMirror();
-const caption = makeCaption();
-const records = makeRecords();
-const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
-bridge = makeBridge({
-  answers, audio, boot, caption, fit, input, loading, mirror, pad, screen, sharedSet, tally, tools,
-  view,
-});
+const boot = makeBoot(loading, () => bridge.stop(), () => bridge.arrive());
+const screen = makeScreen(() => bridge.repainted());
+
+// The rest of the page, made in the order in which their elements join it; the result is the
+// parts for the bridge.
+function makeRest() {
+  document.body.classList.remove('arriving');
+  const tools = makeTools();
+  const view = makeView();
+  sharedSet.showBar();
+  const pad = makePad();
+  // (Before the input: the tally's listeners hear a press before the pad gives its key.)
+  const tally = makeTally(pad);
+  // Once every part that adds to the page's layout is there, so that the screen's size is its
+  // size: a later change waits for an animation frame, which a hidden window may never get.
+  const fit = makeFit();
+  const audio = makeAudio(tools.muted);
+  const input = makeInput({
+    waiting: () => bridge.waiting(),
+    ended: () => bridge.ended(),
+    ignoresEscape: (text) => bridge.ignoresEscape(text),
+    gesture: () => audio.unlock(),
+    arrived: () => screen.keyArrived(),
+    keyed: () => view.keyed(),
+    pointed: (event) => view.pointed(event),
+  });
+  const mirror = makeMirror();
+  const caption = makeCaption();
+  const records = makeRecords();
+  const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
+  return {answers, audio, caption, fit, input, mirror, pad, tally, tools, view};
+}
+
+bridge = makeBridge({boot, loading, screen, sharedSet}, makeRest);
 window.Page = bridge;
 boot.start(sharedSet.refused());
