@@ -77,8 +77,9 @@ export function makeBridge(parts, makeRest) {
   const bridge = {
     parts,
 
-    // For the parts and the page's tests: the wait in progress, "key", "line" or null.
-    waiting() { return wait; },
+    // For the parts and the page's tests: the wait in progress, "key", "line" or null; null too
+    // until the rest of the page is there to take the learner's keys and show the wait's buttons.
+    waiting() { return rest !== null ? wait : null; },
     // True once the drill has ended, met a fault or could not go on.
     ended() { return ended; },
     // Whether the drill does nothing with Escape at the wait in progress: the count's line input

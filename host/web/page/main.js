@@ -1,13 +1,16 @@
 // The drill's page, as one script (the build bundles these modules with esbuild). It runs in two
 // steps, so that the program's first frame waits for nothing that it does not need:
 // - at once, what starts the program and shows it: the loading of its WebAssembly, the boot with
-//   its fault dialog, the screen, the address's set and the bridge, the one object the program
-//   talks to (window.Page);
+//   its fault dialog, the screen, the shared set with its bar (whose room depends on its words)
+//   and the bridge, the one object the program talks to (window.Page);
 // - once the first frame is up (or once the loading view shows, when the program is slow, or
-//   when the program will not start), the rest of the page: the tools, the set bar, the pad and
-//   the tally, the screen's fit, the input, the audio, the mirror, the caption and answer mode.
-//   Their elements are in index.html from the start, out of layout until then in room that
-//   page.css keeps for them (body.arriving), so that nothing moves when they come.
+//   when the program will not start), the rest of the page: the tools, the pad and the tally,
+//   the screen's fit, the input, the audio, the mirror, the caption and answer mode. Their
+//   elements are in index.html from the first paint, which gives them their room, so that nothing
+//   moves when their scripts come; until then (body.arriving) page.css leaves out of it what is
+//   slow to lay out and takes no room of its own (the sound switch's emoji), and the screen's
+//   size is page.css's own, with the caption's room where the screen is surely too narrow to read
+//   (fit.js then measures).
 // The bridge holds what the program says to those parts until they are there. Nothing depends
 // on the order of <script> tags: index.html loads this script alone, and it loads the program.
 import {makeAnswers} from './answers.js';
@@ -28,10 +31,18 @@ import {makeTally} from './tally.js';
 import {makeTools} from './tools.js';
 import {makeView} from './view.js';
 
+// Where the screen's text is too small to read whatever the pad and the tools leave it: under
+// 480 CSS px of width (3/4 of its 640 pixels) with the frame's margins, or, held sideways, under
+// 375 px of height.
+const kSurelySmall = '(max-width: 495.98px), (orientation: landscape) and (max-height: 390.98px)';
+
 let bridge = null;
 // (Calls of the loading view's deadline and of a failed start, which bring the rest at once.)
 const loading = makeLoading(() => bridge.arrive());
 const sharedSet = makeSharedSet();
+// A screen narrower than its text can be read at (fit.js) has the caption's room from the first
+// paint: a media query, which needs no layout.
+if (window.matchMedia(kSurelySmall).matches) document.body.classList.add('small-text');
 const boot = makeBoot(loading, () => bridge.stop(), () => bridge.arrive());
 const screen = makeScreen(() => bridge.repainted());
 
@@ -41,7 +52,6 @@ function makeRest() {
   document.body.classList.remove('arriving');
   const tools = makeTools();
   const view = makeView();
-  sharedSet.showBar();
   const pad = makePad();
   // (Before the input: the tally's listeners hear a press before the pad gives its key.)
   const tally = makeTally(pad);

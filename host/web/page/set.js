@@ -137,17 +137,17 @@ export function makeSharedSet() {
     document.body.append(box);
   }
 
-  // The refusal shows at once, since the drill will not start; the bar comes with the rest of the
-  // page, after the drill's first frame (showBar).
-  if (onDrillPage && asked.problem) showRefusal(asked.problem);
+  if (onDrillPage) {
+    if (asked.problem) {
+      showRefusal(asked.problem);
+    } else {
+      makeBar();
+    }
+  }
 
   return {
     // True when the address's set was refused: the drill is not to start.
     refused() { return asked.problem !== undefined; },
-    // Puts the bar beside the drill's screen, with the set as it is now.
-    showBar() {
-      if (onDrillPage && !asked.problem && label === null) makeBar();
-    },
     // The level chosen and the count typed for the round whose first exercise has come (a count
     // typed as 2.9 gives 2 exercises).
     noteRound(level, count) {
