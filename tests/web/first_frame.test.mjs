@@ -1,6 +1,6 @@
 // The page's first frame comes before the page around it, in Debian's Chromium: the program's
-// first frame is put while the tools, the set bar, the pad and the tally are still to come; they
-// come at once after it, at their places, and work, online and offline from the service worker's
+// first frame is put while the scripts of the tools, the pad and the tally are still to come;
+// they come at once after it, at their places, and work, online and offline from the service worker's
 // cache; a program that is slow to come shows the loading view, and one that never draws ends in
 // the fault dialog, with the rest of the page there behind it.
 import assert from 'node:assert/strict';
@@ -28,7 +28,7 @@ function watchFirstFrame() {
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
     if (window.atFirstFrame === undefined) {
       window.atFirstFrame = {
-        setBar: document.getElementById('set-bar') !== null,
+        arriving: document.body.classList.contains('arriving'),
         keyButtons: document.querySelectorAll('#pad .row[data-for="key"] button').length,
         tallyRow: document.querySelector('#pad .row[data-for="continue"]') !== null,
         loadingShown: window.loadingShown,
@@ -62,7 +62,7 @@ function restOfPage(page) {
 // switch, the legend, the menu's buttons on the pad, which start a level.
 async function checkArrived(page, label) {
   const at = await page.evaluate(() => window.atFirstFrame);
-  assert.deepEqual(at, {setBar: false, keyButtons: 0, tallyRow: false, loadingShown: 0},
+  assert.deepEqual(at, {arriving: true, keyButtons: 0, tallyRow: false, loadingShown: 0},
                    `${label}: at the first frame`);
   await waitForWait(page, 'key');
   await page.waitForFunction(() => document.querySelectorAll('#pad .row[data-for="key"] button').length > 0);
