@@ -101,8 +101,9 @@ describe('the first frame', () => {
                         });
        });
 
-  test('shows the loading view when the program is slow, and the page around it', async () => {
-    const [menu] = replayWaits([]);
+  test('shows the loading view when the program is slow, and keeps a key pressed meanwhile',
+       async () => {
+    const [, count] = replayWaits(['1']);
     let release;
     const held = {'factor-drill.wasm': new Promise((resolve) => { release = resolve; })};
     await withSite(browser, siteDir, {serveOptions: {held}}, async (site) => {
@@ -113,8 +114,10 @@ describe('the first frame', () => {
       // The page around the screen is there while the program comes.
       await page.locator('#set-bar').waitFor();
       assert.ok(await page.locator('#mute').isVisible());
+      // A level chosen before the program is there is the drill's first key.
+      await page.keyboard.press('1');
       release();
-      await waitForScreen(page, menu.pixels, 'menu');
+      await waitForScreen(page, count.pixels, 'the count\'s prompt');
       assert.ok(await loading.isHidden());
       assert.deepEqual(site.errors, []);
     });

@@ -15,7 +15,6 @@ import {startsOn} from './answers.js';
 // Wait kinds as web_host.cpp numbers them, by the names the pad's rows carry.
 const kWaitNames = {1: 'key', 2: 'line'};
 
-
 // The bridge over `parts` (the boot, the loading view, the screen and the shared set), and over
 // the rest of the page, which `makeRest()` makes and returns as parts (main.js).
 export function makeBridge(parts, makeRest) {
@@ -80,6 +79,8 @@ export function makeBridge(parts, makeRest) {
     // For the parts and the page's tests: the wait in progress, "key", "line" or null; null too
     // until the rest of the page is there to take the learner's keys and show the wait's buttons.
     waiting() { return rest !== null ? wait : null; },
+    // For the input: the wait the drill is in, whether or not the page shows it yet.
+    drillWait() { return wait; },
     // True once the drill has ended, met a fault or could not go on.
     ended() { return ended; },
     // Whether the drill does nothing with Escape at the wait in progress: the count's line input

@@ -45,6 +45,11 @@ const sharedSet = makeSharedSet();
 if (window.matchMedia(kSurelySmall).matches) document.body.classList.add('small-text');
 const boot = makeBoot(loading, () => bridge.stop(), () => bridge.arrive());
 const screen = makeScreen(() => bridge.repainted());
+// Keys pressed before the input is there (a level chosen while the program loads) are kept for
+// it, in order.
+const earlyKeys = [];
+const keepKey = (event) => earlyKeys.push(event);
+window.addEventListener('keydown', keepKey);
 
 // The rest of the page, made in the order in which their elements join it; the result is the
 // parts for the bridge.
@@ -60,7 +65,7 @@ function makeRest() {
   const fit = makeFit();
   const audio = makeAudio(tools.muted);
   const input = makeInput({
-    waiting: () => bridge.waiting(),
+    waiting: () => bridge.drillWait(),
     ended: () => bridge.ended(),
     ignoresEscape: (text) => bridge.ignoresEscape(text),
     gesture: () => audio.unlock(),
@@ -68,6 +73,8 @@ function makeRest() {
     keyed: () => view.keyed(),
     pointed: (event) => view.pointed(event),
   });
+  window.removeEventListener('keydown', keepKey);
+  for (const event of earlyKeys.splice(0)) input.key(event);
   const mirror = makeMirror();
   const caption = makeCaption();
   const records = makeRecords();
