@@ -8,21 +8,21 @@
 //
 // The parts that the program's start needs are there from the start; the rest of the page
 // arrives after the first frame (arrive()), and what the program says to it before then is held
-// and told in order when it comes. Until then no key can have been given, so the queue is empty,
-// answer mode is as the address or the device left it, and the tally has counted nothing.
+// and told in order when it comes. Until then answer mode is as the address or the device left
+// it, and the tally has counted nothing.
 import {startsOn} from './answers.js';
 
 // Wait kinds as web_host.cpp numbers them, by the names the pad's rows carry.
 const kWaitNames = {1: 'key', 2: 'line'};
 
-// The bridge over `parts` (the boot, the loading view, the screen and the shared set), and over
+// The bridge over `parts` (the audio, the boot, the input, the loading view, the screen and the
+// shared set), and over
 // the rest of the page, which `makeRest()` makes and returns as parts (main.js).
 export function makeBridge(parts, makeRest) {
-  const {boot, loading, screen, sharedSet} = parts;
+  const {audio, boot, input, loading, screen, sharedSet} = parts;
   // The rest of the page's parts once they are there, and what waits for them until then.
   let rest = null;
   let held = [];
-  let arrival = null;
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
@@ -66,10 +66,8 @@ export function makeBridge(parts, makeRest) {
   function stop() {
     ended = true;
     wait = null;
-    later(({input, pad}) => {
-      input.clear();
-      pad.show(null, '');
-    });
+    input.clear();
+    later(({pad}) => pad.show(null, ''));
     document.body.classList.add('ended');
   }
 
@@ -81,6 +79,8 @@ export function makeBridge(parts, makeRest) {
     waiting() { return rest !== null ? wait : null; },
     // For the input: the wait the drill is in, whether or not the page shows it yet.
     drillWait() { return wait; },
+    // Runs `work` with the rest of the page's parts, now or when they come.
+    later,
     // True once the drill has ended, met a fault or could not go on.
     ended() { return ended; },
     // Whether the drill does nothing with Escape at the wait in progress: the count's line input
@@ -102,7 +102,6 @@ export function makeBridge(parts, makeRest) {
       const missed = held;
       held = [];
       for (const work of missed) work(rest);
-      if (arrival !== null) arrival();
     },
     // The canvas has new pixels: a fractional scale's sharp copy follows (fit.js).
     repainted() {
@@ -124,8 +123,8 @@ export function makeBridge(parts, makeRest) {
 
     // At start, from the runtime: a key of its table (the browser's name and its text), and the
     // beep's samples (a Float32Array from -1 to 1) with their rate.
-    addKey(browserName, text) { later(({input}) => input.addKey(browserName, text)); },
-    setTone(samples, rateHz) { later(({audio}) => audio.setTone(samples, rateHz)); },
+    addKey(browserName, text) { input.addKey(browserName, text); },
+    setTone(samples, rateHz) { audio.setTone(samples, rateHz); },
 
     // Puts rows firstRow to firstRow + rowCount - 1 of the frame at `pointer` in `heap` onto the
     // canvas. The first frame ends the loading view.
@@ -180,8 +179,8 @@ export function makeBridge(parts, makeRest) {
 
     // The queue of keys and texts, which the program reads at its waits and now and then while
     // it runs: whether one is waiting, and the oldest, {kind, text}, or undefined.
-    hasEvent() { return rest !== null && rest.input.has(); },
-    takeEvent() { return rest !== null ? rest.input.take() : undefined; },
+    hasEvent() { return input.has(); },
+    takeEvent() { return input.take(); },
 
     // Resolves after one turn of the browser's event loop.
     nextTurn() {
@@ -193,14 +192,7 @@ export function makeBridge(parts, makeRest) {
     // Resolves at the next input event, with a fallback timer first after `fallbackMs`.
     nextEvent(fallbackMs) {
       screen.settled();
-      if (rest !== null) return rest.input.next(fallbackMs);
-      // (The program then looks at the queue, which is empty, and waits again.)
-      return new Promise((resume) => {
-        arrival = () => {
-          arrival = null;
-          resume();
-        };
-      });
+      return input.next(fallbackMs);
     },
     // Resumes the program after a wait with `wakeUp`, Asyncify's. The program ends by dropping
     // its stack with Emscripten's 'unwind' (web_host.cpp), which after a wait comes out here:
@@ -217,7 +209,7 @@ export function makeBridge(parts, makeRest) {
     // A round's first exercise has come: its level and count, for the worksheet link (set.js).
     noteRound(level, count) { sharedSet.noteRound(level, count); },
 
-    beep() { later(({audio}) => audio.beep()); },
+    beep() { audio.beep(); },
 
     // The clock that seeds the exercises: a class's shared set, or the time of day (set.js).
     clockSeconds() { return sharedSet.clockSeconds(); },

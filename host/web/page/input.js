@@ -104,8 +104,7 @@ export function makeInput(page) {
     }
   }
 
-  // A key pressed on the page; `key()` below takes the keys pressed before the input was made.
-  function onKey(event) {
+  window.addEventListener('keydown', (event) => {
     page.gesture();
     // After the end, keys belong to the page again (the dialog's OK, the button "もう一度"), and
     // so do the keys that work the page's own controls.
@@ -146,8 +145,7 @@ export function makeInput(page) {
     if (control) focusToDrill();
     push(kKey, text);
     page.keyed();
-  }
-  window.addEventListener('keydown', onKey);
+  });
   // Every press of a pointer anywhere on the page, before the parts of the page hear it.
   window.addEventListener('pointerdown', (event) => page.pointed(event), true);
   // WebKit on an iPad lets sound start at the end of a touch or at a click, not at its start.
@@ -212,9 +210,6 @@ export function makeInput(page) {
   }
 
   return {
-    // Takes a key pressed before the input was made (main.js keeps them), as if it came now.
-    key: onKey,
-
     // Takes a key of the runtime's table: the browser's name for it and its text.
     addKey(browserName, text) { keyTexts.set(browserName, text); },
 

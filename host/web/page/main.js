@@ -1,11 +1,11 @@
 // The drill's page, as one script (the build bundles these modules with esbuild). It runs in two
 // steps, so that the program's first frame waits for nothing that it does not need:
 // - at once, what starts the program and shows it: the loading of its WebAssembly, the boot with
-//   its fault dialog, the screen, the shared set with its bar (whose room depends on its words)
-//   and the bridge, the one object the program talks to (window.Page);
+//   its fault dialog, the screen, the shared set with its bar (whose room depends on its words),
+//   the input and the audio, and the bridge, the one object the program talks to (window.Page);
 // - once the first frame is up (or once the loading view shows, when the program is slow, or
 //   when the program will not start), the rest of the page: the tools, the pad and the tally,
-//   the screen's fit, the input, the audio, the mirror, the caption and answer mode. Their
+//   the screen's fit, the mirror, the caption and answer mode. Their
 //   elements are in index.html from the first paint, which gives them their room, so that nothing
 //   moves when their scripts come; until then (body.arriving) page.css leaves out of it what is
 //   slow to lay out and takes no room of its own (the sound switch's emoji), and the screen's
@@ -45,11 +45,19 @@ const sharedSet = makeSharedSet();
 if (window.matchMedia(kSurelySmall).matches) document.body.classList.add('small-text');
 const boot = makeBoot(loading, () => bridge.stop(), () => bridge.arrive());
 const screen = makeScreen(() => bridge.repainted());
-// Keys pressed before the input is there (a level chosen while the program loads) are kept for
-// it, in order.
-const earlyKeys = [];
-const keepKey = (event) => earlyKeys.push(event);
-window.addEventListener('keydown', keepKey);
+// The learner's keys and taps are the drill's from the start (a level chosen while the program
+// loads is its first key); the page's view hears of them once it is there. No beep sounds before
+// the sound switch is known (none can: a beep needs a gesture first).
+const audio = makeAudio(() => bridge.parts.tools === undefined || bridge.parts.tools.muted());
+const input = makeInput({
+  waiting: () => bridge.drillWait(),
+  ended: () => bridge.ended(),
+  ignoresEscape: (text) => bridge.ignoresEscape(text),
+  gesture: () => audio.unlock(),
+  arrived: () => screen.keyArrived(),
+  keyed: () => bridge.later(({view}) => view.keyed()),
+  pointed: (event) => bridge.later(({view}) => view.pointed(event)),
+});
 
 // The rest of the page, made in the order in which their elements join it; the result is the
 // parts for the bridge.
@@ -58,30 +66,17 @@ function makeRest() {
   const tools = makeTools();
   const view = makeView();
   const pad = makePad();
-  // (Before the input: the tally's listeners hear a press before the pad gives its key.)
   const tally = makeTally(pad);
   // Once every part that adds to the page's layout is there, so that the screen's size is its
   // size: a later change waits for an animation frame, which a hidden window may never get.
   const fit = makeFit();
-  const audio = makeAudio(tools.muted);
-  const input = makeInput({
-    waiting: () => bridge.drillWait(),
-    ended: () => bridge.ended(),
-    ignoresEscape: (text) => bridge.ignoresEscape(text),
-    gesture: () => audio.unlock(),
-    arrived: () => screen.keyArrived(),
-    keyed: () => view.keyed(),
-    pointed: (event) => view.pointed(event),
-  });
-  window.removeEventListener('keydown', keepKey);
-  for (const event of earlyKeys.splice(0)) input.key(event);
   const mirror = makeMirror();
   const caption = makeCaption();
   const records = makeRecords();
   const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
-  return {answers, audio, caption, fit, input, mirror, pad, tally, tools, view};
+  return {answers, caption, fit, mirror, pad, tally, tools, view};
 }
 
-bridge = makeBridge({boot, loading, screen, sharedSet}, makeRest);
+bridge = makeBridge({audio, boot, input, loading, screen, sharedSet}, makeRest);
 window.Page = bridge;
 boot.start(sharedSet.refused());
