@@ -1,8 +1,9 @@
 // The page's first frame comes before the page around it, in Debian's Chromium: the program's
 // first frame is put while the scripts of the tools, the pad and the tally are still to come;
 // they come at once after it, at their places, and work, online and offline from the service worker's
-// cache; a program that is slow to come shows the loading view, and one that never draws ends in
-// the fault dialog, with the rest of the page there behind it.
+// cache; a program that is slow to come shows the loading view, and one that never draws (its
+// WebAssembly never comes, or it runs and puts no frame) ends in the fault dialog, with the rest
+// of the page there behind it.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
@@ -111,8 +112,8 @@ describe('the first frame', () => {
       const loading = page.locator('#loading');
       await loading.waitFor({state: 'visible', timeout: 5000});
       assert.match(await page.locator('#loading-text').textContent(), /^読み込み中…/);
-      // The page around the screen is there while the program comes.
-      await page.locator('#set-bar').waitFor();
+      // The page around the screen has its room while the program comes.
+      assert.ok(await page.locator('#set-bar').isVisible());
       assert.ok(await page.locator('#mute').isVisible());
       // A level chosen before the program is there is the drill's first key.
       await page.keyboard.press('1');
@@ -121,6 +122,31 @@ describe('the first frame', () => {
       assert.ok(await loading.isHidden());
       assert.deepEqual(site.errors, []);
     });
+  });
+
+  test('ends in the fault dialog when the program runs but puts no frame', async () => {
+    // The bridge's present does nothing: the program runs, and no frame reaches the page.
+    const noFrame = () => {
+      let bridge;
+      Object.defineProperty(window, 'Page', {
+        configurable: true,
+        get: () => bridge,
+        set: (value) => {
+          bridge = value;
+          bridge.present = () => {};
+        },
+      });
+    };
+    await withSite(browser, siteDir, {beforeGoto: (page) => page.addInitScript(noFrame)},
+                   async (site) => {
+                     const {page} = site;
+                     await page.locator('#loading').waitFor({state: 'visible', timeout: 5000});
+                     await page.getByRole('dialog').waitFor({timeout: 30000});
+                     assert.match(await page.locator('#fault-text').textContent(),
+                                  /思わぬ問題で止まりました/);
+                     assert.ok(await page.locator('#loading').isHidden());
+                     assert.ok(await page.locator('#fault-retry').isVisible());
+                   });
   });
 
   test('ends in the fault dialog when the program never draws', async () => {

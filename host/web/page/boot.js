@@ -14,6 +14,9 @@ import {makeWorker} from './worker.js';
 export function makeBoot(loading, stop, arrive) {
   // The program's script gets this long to arrive and run to its end.
   const kScriptTimeoutMs = 20000;
+  // Once its WebAssembly is running, the program gets this long to put its first frame; a
+  // program that cannot draw it (it takes a few ms) has stopped below the drill.
+  const kFirstFrameMs = 10000;
   // "もう一度" waits this long at most for the caches and the service worker to be cleared (a
   // worker stuck installing holds its unregistration back) before it loads the page again.
   const kClearingMs = 2000;
@@ -37,6 +40,7 @@ export function makeBoot(loading, stop, arrive) {
   let failed = false;
   let settled = false;
   let started = false;
+  let frameTimer = 0;
   // The drill has ended, by its end or by a fault of its own, which the page has shown.
   let over = false;
 
@@ -165,6 +169,7 @@ export function makeBoot(loading, stop, arrive) {
         arrive();
       } else if (loading.fromDisk) {
         loading.show();
+        arrive();
       } else {
         loadProgram();
         loading.wait();
@@ -173,7 +178,14 @@ export function makeBoot(loading, stop, arrive) {
     // Called by the last line of factor-drill.js: the whole script has run.
     scriptArrived() { scriptComplete = true; },
     // The drill has put its first frame: from here on, errors are the program's or the page's.
+    // The program's WebAssembly has been compiled and runs: its first frame is due.
+    running() {
+      frameTimer = setTimeout(() => {
+        if (!started) fail('stopped', 'the program put no first frame');
+      }, kFirstFrameMs);
+    },
     started() {
+      clearTimeout(frameTimer);
       settled = true;
       started = true;
       worker.firstFrame();

@@ -112,7 +112,10 @@ export function makeBridge(parts, makeRest) {
     // compiles it and hands back the instance.
     instantiate(imports, receiveInstance) {
       loading.download(imports).then(
-          (result) => receiveInstance(result.instance, result.module),
+          (result) => {
+            boot.running();
+            receiveInstance(result.instance, result.module);
+          },
           (error) => boot.fail(error.stalled ? 'stall' : 'load', error.detail || String(error)));
       return {};
     },

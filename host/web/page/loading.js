@@ -15,8 +15,8 @@ const kStallMs = 10000;
 const kLoadingDelayMs = 400;
 
 // The loading view; the result shows it by the deadline, shows the progress, ends the view and
-// downloads. `shown()` is called when the view shows.
-export function makeLoading(shown) {
+// downloads.
+export function makeLoading() {
   const view = document.getElementById('loading');
   const text = document.getElementById('loading-text');
   const bar = document.getElementById('loading-bar');
@@ -28,9 +28,8 @@ export function makeLoading(shown) {
   // Shows the view, until done().
   function show() {
     clearTimeout(deadline);
-    if (finished || !view.hidden) return;
+    if (finished) return;
     view.hidden = false;
-    shown();
   }
 
   // 1,234,567 bytes read "1.2 MB", 45,000 "44 KB".

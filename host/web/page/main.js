@@ -3,15 +3,15 @@
 // - at once, what starts the program and shows it: the loading of its WebAssembly, the boot with
 //   its fault dialog, the screen, the shared set with its bar (whose room depends on its words),
 //   the input and the audio, and the bridge, the one object the program talks to (window.Page);
-// - once the first frame is up (or once the loading view shows, when the program is slow, or
-//   when the program will not start), the rest of the page: the tools, the pad and the tally,
-//   the screen's fit, the mirror, the caption and answer mode. Their
-//   elements are in index.html from the first paint, which gives them their room, so that nothing
-//   moves when their scripts come; until then (body.arriving) page.css leaves out of it what is
-//   slow to lay out and takes no room of its own (the sound switch's emoji), and the screen's
-//   size is page.css's own, with the caption's room where the screen is surely too narrow to read
-//   (fit.js then measures).
-// The bridge holds what the program says to those parts until they are there. Nothing depends
+// - once the first frame is up (or when the program will not start), the rest of the page: the tools, the pad and the tally,
+//   the screen's fit, the mirror, the caption and answer mode. Their elements are in index.html
+//   from the first paint, which gives them their room, so that nothing moves when their scripts
+//   come; until then (body.arriving) page.css keeps the words of the top bar and the pad out of
+//   the layout in boxes of their size, and sizes the screen itself, with the caption's room
+//   where the screen is surely too narrow to read (fit.js then measures).
+// A program that is slow to come has the loading view alone meanwhile: the rest of the page made
+// while its WebAssembly arrives could hold up its start. The bridge holds what the program says
+// to those parts until they are there. Nothing depends
 // on the order of <script> tags: index.html loads this script alone, and it loads the program.
 import {makeAnswers} from './answers.js';
 import {makeAudio} from './audio.js';
@@ -37,8 +37,7 @@ import {makeView} from './view.js';
 const kSurelySmall = '(max-width: 495.98px), (orientation: landscape) and (max-height: 390.98px)';
 
 let bridge = null;
-// (Calls of the loading view's deadline and of a failed start, which bring the rest at once.)
-const loading = makeLoading(() => bridge.arrive());
+const loading = makeLoading();
 const sharedSet = makeSharedSet();
 // A screen narrower than its text can be read at (fit.js) has the caption's room from the first
 // paint: a media query, which needs no layout.
