@@ -1,6 +1,7 @@
 // Figures of the web page: the site's bytes, navigation to the first frame beside the minimal
-// canvas page (bench/web/minimal.mjs), the idle tab's CPU beside a blank page, and key-to-frame
-// latency, in Debian's headless Chromium.
+// canvas page (bench/web/minimal.mjs), as it comes and as a slow phone on a slow link would have
+// it (kSlow), the idle tab's CPU beside a blank page, and key-to-frame latency, in Debian's
+// headless Chromium.
 //   node bench/web/figures.mjs [SITE-DIR]     (after tools/check-web.sh, which builds the site and
 //                                             installs the npm packages in tests/web)
 import fs from 'node:fs';
@@ -18,6 +19,12 @@ const kIdleMs = 10000;
 // Time for the page to settle after its first frame (service worker, first look at the queue).
 const kSettleMs = 2000;
 const kExercises = 40;
+// A slow phone on a slow link: the CPU four times slower, 1.6 Mbit/s down, 750 kbit/s up, 150 ms
+// of latency.
+const kSlow = {
+  cpuRate: 4,
+  network: {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8},
+};
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
@@ -49,12 +56,21 @@ async function firstFrameMs(page) {
 // service worker; the drill's page and the minimal page in turn, so that both meet the same load
 // on the machine. The minimal page has no service worker: its reloads come from the server again,
 // with the browser's compiled code for it kept.
-async function firstFrames(browser, urls) {
+// `slow`, when given, is put on every page before it loads (kSlow).
+async function slowDown(context, page, slow) {
+  if (!slow) return;
+  const session = await context.newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', {rate: slow.cpuRate});
+  await session.send('Network.emulateNetworkConditions', slow.network);
+}
+
+async function firstFrames(browser, urls, slow = null) {
   const cold = urls.map(() => []);
   for (let i = 0; i < kLoads; ++i) {
     for (let u = 0; u < urls.length; ++u) {
       const context = await browser.newContext();
       const page = await context.newPage();
+      await slowDown(context, page, slow);
       await page.goto(urls[u]);
       cold[u].push(await firstFrameMs(page));
       await context.close();
@@ -65,6 +81,7 @@ async function firstFrames(browser, urls) {
   for (const url of urls) {
     const context = await browser.newContext();
     const page = await context.newPage();
+    await slowDown(context, page, slow);
     await page.goto(url);
     await firstFrameMs(page);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then(
@@ -153,6 +170,13 @@ try {
       `minimal page ${load(loads.cold, 1)} (${ratio(loads.cold)}); from the service worker ` +
       `${load(loads.cached, 0)}, minimal page reloaded ${load(loads.cached, 1)} ` +
       `(${ratio(loads.cached)})`);
+  const slowLoads = await firstFrames(browser, [server.url, minimalServer.url], kSlow);
+  console.log(
+      `The same with the CPU ${kSlow.cpuRate}x slower and a 1.6 Mbit/s, ` +
+      `${kSlow.network.latency} ms link: fresh ${load(slowLoads.cold, 0)}, minimal page ` +
+      `${load(slowLoads.cold, 1)} (${ratio(slowLoads.cold)}); from the service worker ` +
+      `${load(slowLoads.cached, 0)}, minimal page reloaded ${load(slowLoads.cached, 1)} ` +
+      `(${ratio(slowLoads.cached)})`);
   const idle = await idleCpu(browser, server.url, blankServer.url);
   console.log(
       `Idle main-thread time over ${kIdleMs / 1000} s, ms: drill at its menu ` +

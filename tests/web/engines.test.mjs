@@ -649,6 +649,8 @@ const kChecks = [
       const kCount = 3000;
       const tokens = ['1', ...String(kCount), '{Enter}', ...Array(2 * kCount).fill('x'), '9'];
       const elements = 'document.getElementsByTagName("*").length';
+      // (Counted once the rest of the page has come after the first frame.)
+      await tab.waitFor('Page.waiting() === "key"', {label: 'the whole page at the menu'});
       const before = await tab.evaluate(elements);
       // The keys as the page's own events, one a turn of the event loop (a message, which no
       // timer's clamping slows), so that the drill takes each before the next comes.

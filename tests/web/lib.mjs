@@ -369,7 +369,7 @@ export function instrumentedSite(dir) {
   fs.writeFileSync(path.join(copy, kInstrumentName), kInstrumentScript);
   const index = path.join(copy, 'index.html');
   const html = fs.readFileSync(index, 'utf8');
-  const tag = '<script src="page.js"></script>';
+  const tag = '<script src="page.js" defer blocking="render"></script>';
   if (!html.includes(tag)) throw new Error(`${index} does not load page.js as ${tag}`);
   fs.writeFileSync(index, html.replace(tag, `<script src="${kInstrumentName}"></script>\n${tag}`));
   stampServiceWorker(copy, [...Object.keys(serviceWorkerDigests(dir)), kInstrumentName]);

@@ -1,6 +1,6 @@
-// The page while the program loads, in Debian's Chromium: over a slow link a laid-out page from
-// the first paint with "読み込み中…" and the download's progress, and no layout shift when the
-// program arrives; a failed load said in Japanese; opened from disk, how to serve it; over plain
+// The page while the program loads, in Debian's Chromium: over a slow link a laid-out page with
+// "読み込み中…" and the download's progress once the first frame is late, and no layout shift
+// when the program arrives; a failed load said in Japanese; opened from disk, how to serve it; over plain
 // http from a school server's name, the drill with a quiet note that offline use needs https.
 import assert from 'node:assert/strict';
 import {pathToFileURL} from 'node:url';
@@ -49,7 +49,8 @@ describe('loading', () => {
       };
       await withSite(browser, siteDir, options, async (site) => {
         const {page} = site;
-        await page.waitForFunction(() => document.readyState !== 'loading');
+        // The loading view comes when the first frame has not come by its deadline.
+        await page.locator('#loading').waitFor({state: 'visible', timeout: 20000});
         const early = await page.evaluate(() => ({
           text: document.getElementById('loading-text').textContent,
           shown: !document.getElementById('loading').hidden,

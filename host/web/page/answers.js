@@ -22,7 +22,7 @@ function element(tag, properties = {}, children = []) {
 }
 
 // The switch's first state: the address's ?answers= (1 on, 0 off), else the device's memory.
-function startsOn() {
+export function startsOn() {
   const asked = new URLSearchParams(location.search).get('answers');
   if (asked === '1' || asked === '0') return asked === '1';
   try {

@@ -9,10 +9,14 @@
 import {makeWorker} from './worker.js';
 
 // The fault dialog and the program's loading. `loading` is the loading view; `stop()` ends the
-// page's part in the drill (no more keys, no pad) when the program cannot go on.
-export function makeBoot(loading, stop) {
+// page's part in the drill (no more keys, no pad) when the program cannot go on; `arrive()` brings
+// the rest of the page (main.js) where the drill will not start or cannot go on.
+export function makeBoot(loading, stop, arrive) {
   // The program's script gets this long to arrive and run to its end.
   const kScriptTimeoutMs = 20000;
+  // Once its WebAssembly is running, the program gets this long to put its first frame; a
+  // program that cannot draw it (it takes a few ms) has stopped below the drill.
+  const kFirstFrameMs = 10000;
   // "もう一度" waits this long at most for the caches and the service worker to be cleared (a
   // worker stuck installing holds its unregistration back) before it loads the page again.
   const kClearingMs = 2000;
@@ -36,6 +40,7 @@ export function makeBoot(loading, stop) {
   let failed = false;
   let settled = false;
   let started = false;
+  let frameTimer = 0;
   // The drill has ended, by its end or by a fault of its own, which the page has shown.
   let over = false;
 
@@ -68,6 +73,7 @@ export function makeBoot(loading, stop) {
     if (detail) console.error(`factor-drill: ${detail}`);
     loading.done();
     stop();
+    arrive();
     // In a sandbox, loading again would only fail again: the dialog's button is OK.
     const reason = sandboxed && kind !== 'stopped' ? 'sandbox' : kind;
     showFault(`${kCannotGoOn}\n${kMessages[reason]}\n`, reason !== 'sandbox');
@@ -160,14 +166,26 @@ export function makeBoot(loading, stop) {
     start(refused) {
       if (refused) {
         loading.done();
-      } else if (!loading.fromDisk) {
+        arrive();
+      } else if (loading.fromDisk) {
+        loading.show();
+        arrive();
+      } else {
         loadProgram();
+        loading.wait();
       }
     },
     // Called by the last line of factor-drill.js: the whole script has run.
     scriptArrived() { scriptComplete = true; },
     // The drill has put its first frame: from here on, errors are the program's or the page's.
+    // The program's WebAssembly has been compiled and runs: its first frame is due.
+    running() {
+      frameTimer = setTimeout(() => {
+        if (!started) fail('stopped', 'the program put no first frame');
+      }, kFirstFrameMs);
+    },
     started() {
+      clearTimeout(frameTimer);
       settled = true;
       started = true;
       worker.firstFrame();

@@ -6,15 +6,24 @@
 // the drill has ended) for the parts to read; the DOM only shows it. A new part of the page is a
 // module of its own, made in main.js and handed to the bridge, which tells it what it needs at
 // the calls below.
+//
+// The parts that the program's start needs are there from the start; the rest of the page
+// arrives after the first frame (arrive()), and what the program says to it before then is held
+// and told in order when it comes. Until then answer mode is as the address or the device left
+// it, and the tally has counted nothing.
+import {startsOn} from './answers.js';
 
 // Wait kinds as web_host.cpp numbers them, by the names the pad's rows carry.
 const kWaitNames = {1: 'key', 2: 'line'};
 
-// The bridge over `parts`, as main.js makes them.
-export function makeBridge(parts) {
-  const {
-    answers, audio, boot, caption, input, loading, mirror, pad, progress, screen, sharedSet, tally,
-  } = parts;
+// The bridge over `parts` (the audio, the boot, the input, the loading view, the screen and the
+// shared set), and over
+// the rest of the page, which `makeRest()` makes and returns as parts (main.js).
+export function makeBridge(parts, makeRest) {
+  const {audio, boot, input, loading, screen, sharedSet} = parts;
+  // The rest of the page's parts once they are there, and what waits for them until then.
+  let rest = null;
+  let held = [];
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
   let wait = null;
@@ -23,6 +32,26 @@ export function makeBridge(parts) {
   let offered = '*';
   let ended = false;
   let firstFramePending = true;
+
+  // Runs `work` with the rest of the page's parts, now or when they come.
+  function later(work) {
+    if (rest !== null) {
+      work(rest);
+    } else {
+      held.push(work);
+    }
+  }
+
+  // Brings the rest of the page at the first frame's next turn, once the browser has had the
+  // chance to show it: after the next animation frame, or a moment on in a window that has none.
+  function arriveAfterFrame() {
+    const kNoFrameMs = 50;
+    const timer = setTimeout(() => bridge.arrive(), kNoFrameMs);
+    requestAnimationFrame(() => setTimeout(() => {
+      clearTimeout(timer);
+      bridge.arrive();
+    }, 0));
+  }
 
   // A turn of the event loop: a message to ourselves runs after pending input and timers,
   // without the 4 ms clamp of nested timeouts.
@@ -39,15 +68,20 @@ export function makeBridge(parts) {
     ended = true;
     wait = null;
     input.clear();
-    pad.show(null, '');
+    later(({pad}) => pad.show(null, ''));
     document.body.classList.add('ended');
   }
 
   const bridge = {
     parts,
 
-    // For the parts and the page's tests: the wait in progress, "key", "line" or null.
-    waiting() { return wait; },
+    // For the parts and the page's tests: the wait in progress, "key", "line" or null; null too
+    // until the rest of the page is there to take the learner's keys and show the wait's buttons.
+    waiting() { return rest !== null ? wait : null; },
+    // For the input: the wait the drill is in, whether or not the page shows it yet.
+    drillWait() { return wait; },
+    // Runs `work` with the rest of the page's parts, now or when they come.
+    later,
     // True once the drill has ended, met a fault or could not go on.
     ended() { return ended; },
     // Whether the drill does nothing with Escape at the wait in progress: the count's line input
@@ -60,11 +94,29 @@ export function makeBridge(parts) {
     },
     stop,
 
+    // Makes the rest of the page now, if it is not there yet, and tells it what it missed.
+    arrive() {
+      if (rest !== null) return;
+      rest = makeRest();
+      Object.assign(parts, rest);
+      if (!firstFramePending) rest.fit.repaint();
+      const missed = held;
+      held = [];
+      for (const work of missed) work(rest);
+    },
+    // The canvas has new pixels: a fractional scale's sharp copy follows (fit.js).
+    repainted() {
+      if (rest !== null) rest.fit.repaint();
+    },
+
     // Emscripten's hook for the program's WebAssembly: given its imports, the page fetches and
     // compiles it and hands back the instance.
     instantiate(imports, receiveInstance) {
       loading.download(imports).then(
-          (result) => receiveInstance(result.instance, result.module),
+          (result) => {
+            boot.running();
+            receiveInstance(result.instance, result.module);
+          },
           (error) => boot.fail(error.stalled ? 'stall' : 'load', error.detail || String(error)));
       return {};
     },
@@ -87,6 +139,7 @@ export function makeBridge(parts) {
         performance.mark('first-frame');
         loading.done();
         boot.started();
+        arriveAfterFrame();
       }
     },
 
@@ -94,38 +147,46 @@ export function makeBridge(parts) {
     // its prompt, each only when it changed since the last wait.
     showWait(kind) {
       wait = kWaitNames[kind] || null;
-      pad.show(wait, answers.padPrompt(prompt));
+      const [shownWait, shownPrompt] = [wait, prompt];
+      later(({answers, pad}) => pad.show(shownWait, answers.padPrompt(shownPrompt)));
     },
     offerKeys(offer) {
       offered = offer;
-      pad.offer(offer);
+      later(({pad}) => pad.offer(offer));
     },
     readScreen(lines) {
-      mirror.show(lines);
-      caption.show(lines);
-      pad.showTyped(mirror.typed());
+      later(({caption, mirror, pad}) => {
+        mirror.show(lines);
+        caption.show(lines);
+        pad.showTyped(mirror.typed());
+      });
     },
     showPrompt(name) {
       prompt = name;
-      tally.showPrompt(name);
-      pad.show(wait, answers.padPrompt(prompt));
-      mirror.newPrompt(name);
-      caption.newPrompt();
-      pad.showTyped(mirror.typed());
+      const shownWait = wait;
+      later(({answers, caption, mirror, pad, tally}) => {
+        tally.showPrompt(name);
+        pad.show(shownWait, answers.padPrompt(name));
+        mirror.newPrompt(name);
+        caption.newPrompt();
+        pad.showTyped(mirror.typed());
+      });
     },
 
     // Answer mode (answers.js): whether it is on, the session's state as it changes (JSON of
     // answers::session_json, which in every mode gives the round's progress to progress.js), a
     // round that ended (answers::round_json), and the self-check tally's counts for a round that
     // no answer marked.
-    answersOn() { return answers.on(); },
+    answersOn() { return rest !== null ? rest.answers.on() : startsOn(); },
     showAnswers(json) {
-      const state = JSON.parse(json);
-      progress.show(state);
-      answers.show(state);
+      later(({answers, progress}) => {
+        const state = JSON.parse(json);
+        progress.show(state);
+        answers.show(state);
+      });
     },
-    roundEnded(json) { answers.roundEnded(JSON.parse(json)); },
-    tallyCounts() { return tally.counts(); },
+    roundEnded(json) { later(({answers}) => answers.roundEnded(JSON.parse(json))); },
+    tallyCounts() { return rest !== null ? rest.tally.counts() : {right: 0, wrong: 0}; },
 
     // The queue of keys and texts, which the program reads at its waits and now and then while
     // it runs: whether one is waiting, and the oldest, {kind, text}, or undefined.
@@ -170,7 +231,7 @@ export function makeBridge(parts) {
       stop();
       boot.ended();
       if (exitCode === 0) {
-        mirror.ended();
+        later(({mirror}) => mirror.ended());
         document.getElementById('again').focus();
         return;
       }

@@ -3,7 +3,8 @@
 // is measured on #frame, whose size the canvas cannot change (page.css), so nothing the canvas
 // does widens the page. Browser zoom never shrinks the screen in device pixels: zoomed in, the
 // screen keeps the size it had at 100 % and the page scrolls to the larger buttons.
-// Made as the page's script starts, before the program, so the box is right from the first paint.
+// Made once the program's first frame is up (main.js): until then page.css alone sizes the box,
+// as fit() does but for a whole scale or a zoomed page.
 
 // Sizes the screen now and at every change of its room; the result repaints the sharp copy.
 export function makeFit() {
@@ -42,7 +43,8 @@ export function makeFit() {
   // Whether the page is zoomed in (body.zoomed), and whether the screen's text is too small to
   // read, so that the caption shows (body.small-text): kept here, shown by the classes.
   let zoomed = false;
-  let small = false;
+  // (main.js may have judged it already, where the width alone decides.)
+  let small = document.body.classList.contains('small-text');
   let repaintPending = false;
   // Until the program puts its first frame, the canvas is as black as the page behind the copy:
   // there is nothing to copy (copying it cost a fresh page 5 ms, the 2D canvases' first use).

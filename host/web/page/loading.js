@@ -1,14 +1,21 @@
 // The program's WebAssembly, fetched and compiled as it arrives, and the view until the drill's
 // first frame: "読み込み中…" with the download's progress over the screen's box, which has its
-// final size from the first paint (page.css, fit.js), so nothing moves when the program arrives.
-// Opened from disk, it says how to serve the page instead; over plain http from another
-// machine, a quiet note says that offline use and installing need https.
+// final size from the first paint (page.css), so nothing moves when the program arrives. The view
+// shows only when the first frame has not come by a deadline: a program that starts at once is
+// never preceded by it. Opened from disk, it says at once how to serve the page instead; over
+// plain http from another machine, a quiet note says that offline use and installing need https.
 import {readWhole} from './body.js';
 
 // The program's WebAssembly is refused as stalled when no byte of it arrives for this long.
 const kStallMs = 10000;
 
-// Shows the loading view at once; the result shows the progress, ends the view and downloads.
+// The loading view shows when the program's first frame has not come this long after the
+// page's script started it: longer than a program that starts at once takes, short enough that a
+// slow link or a slow device is seen to be loading.
+const kLoadingDelayMs = 400;
+
+// The loading view; the result shows it by the deadline, shows the progress, ends the view and
+// downloads.
 export function makeLoading() {
   const view = document.getElementById('loading');
   const text = document.getElementById('loading-text');
@@ -16,6 +23,14 @@ export function makeLoading() {
   // A page read from disk cannot fetch its program (and its origin is opaque).
   const fromDisk = location.protocol === 'file:';
   let finished = false;
+  let deadline = 0;
+
+  // Shows the view, until done().
+  function show() {
+    clearTimeout(deadline);
+    if (finished) return;
+    view.hidden = false;
+  }
 
   // 1,234,567 bytes read "1.2 MB", 45,000 "44 KB".
   function size(bytes) {
@@ -112,12 +127,19 @@ export function makeLoading() {
     fromDisk,
     progress,
     download,
+    show,
+
+    // The program is on its way: the view shows if its first frame has not come by the deadline.
+    wait() {
+      if (!finished) deadline = setTimeout(show, kLoadingDelayMs);
+    },
 
     // The first frame is on the screen, or the load failed and the fault dialog says why: the
     // view goes.
     done() {
       if (finished) return;
       finished = true;
+      clearTimeout(deadline);
       view.hidden = true;
     },
   };

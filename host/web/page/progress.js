@@ -6,8 +6,8 @@
 // layout leaves around the screen, so that it takes none from it: beside the screen where there
 // is room at its side, else under or over it, else at the foot of the caption's reserved room (a
 // phone held upright), at the head of the caption's column (a phone held sideways) or over the
-// buttons beside the screen. It is laid out from the first paint, out of sight, so that showing
-// it moves nothing. Screen readers hear it from the mirror, with the exercise it belongs to
+// buttons beside the screen. It is laid out as soon as it is made, out of sight and out of the
+// flow, so that neither its making nor its showing moves anything. Screen readers hear it from the mirror, with the exercise it belongs to
 // ("10問中 3問目"), not on its own.
 
 // Its type follows the screen: a twelfth of the screen's height, which a projector shows large,

@@ -5,8 +5,9 @@
 // The key-to-frame times kept, newest last.
 const kKeptTimes = 256;
 
-// Draws onto the canvas; `fit` keeps the sharp copy of a fractional scale up to date.
-export function makeScreen(fit) {
+// Draws onto the canvas; `repainted()` is told of each change, for the sharp copy of a fractional
+// scale (fit.js).
+export function makeScreen(repainted) {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
   let image = null;
@@ -25,7 +26,7 @@ export function makeScreen(fit) {
         image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, bytes), widthPx, heightPx);
       }
       context.putImageData(image, 0, 0, 0, firstRow, widthPx, rowCount);
-      fit.repaint();
+      repainted();
       if (keyTimeMs !== null) {
         keyToFrameMs.push(performance.now() - keyTimeMs);
         if (keyToFrameMs.length > kKeptTimes) keyToFrameMs.shift();

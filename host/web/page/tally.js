@@ -66,15 +66,16 @@ export function makeTally(pad) {
     const button = event.target.closest('button');
     if (button && event.detail === 0) mark(button);
   });
-  // Any other key or tap at the continue prompt goes on without a mark.
+  // Any other key or tap at the continue prompt goes on without a mark. (Heard before the input
+  // hears it, whose key may take the drill to the next continue prompt at once: capturing.)
   const passed = () => {
     if (prompt === 'continue') prompt = '';
   };
   window.addEventListener('keydown', passed, true);
-  canvas.addEventListener('pointerdown', passed);
+  canvas.addEventListener('pointerdown', passed, true);
   pad.element.addEventListener('pointerdown', (event) => {
     if (!row.contains(event.target)) passed();
-  });
+  }, true);
 
   // The tally's type follows the screen's size, a text row high; it stands on the screen's row,
   // wherever the screen lies in its frame. The observer's first call comes with the first layout
