@@ -66,8 +66,8 @@ if [ "$#" -gt 0 ]; then
   exit
 fi
 
-run_tests run.test.mjs page.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs loading.test.mjs \
-  caption.test.mjs view.test.mjs
+run_tests run.test.mjs page.test.mjs first_frame.test.mjs fit.test.mjs prompt.test.mjs mirror.test.mjs \
+  loading.test.mjs caption.test.mjs view.test.mjs
 
 # The class's shared set, the self-check tally, the round's progress, the worksheet page with
 # its print (pdfinfo, pdftotext and pdftoppm of poppler-utils read the PDF) and answer mode.
