@@ -212,7 +212,7 @@ TEST(RecordPage, ShowsTheRoundsInATableAndAChart) {
   EXPECT_NE(page.find("<td>3．小数</td><td class=\"n\">4321</td><td class=\"n\">10</td>"
                       "<td class=\"n\">8</td><td class=\"n\">2</td><td class=\"n\">4分12秒</td>"),
             std::string::npos);
-  EXPECT_NE(page.find("4．たして -0.6、かけて 0.09：-0.3 と -0.3（答え -0.3 と 0.3）"),
+  EXPECT_NE(page.find("4．たして -0.6、かけて 0.09：-0.3 と -0.3（あなたの答え -0.3 と 0.3）"),
             std::string::npos);
   EXPECT_NE(page.find("9．たして 1.8、かけて 0.81：0.9 と 0.9（わからない）"), std::string::npos);
   // Level 3's round at 80 % (y = 10 + 0.2 * 166), level 1's at 100 %; the round without marks

@@ -128,7 +128,7 @@ describe('answer mode', () => {
       assert.match(await text(page, '#answers-score'), /^○1 ×2　3問　\d+秒$/);
       const missed = await page.locator('#answers-missed li').allInnerTexts();
       assert.equal(missed.length, 2);
-      assert.match(missed[0], new RegExp(`^2．たして .+、かけて .+：${p2[0]} と ${p2[1]}（答え ${p2[0]} と ${negated(p2[1])}）$`));
+      assert.match(missed[0], new RegExp(`^2．たして .+、かけて .+：${p2[0]} と ${p2[1]}（あなたの答え ${p2[0]} と ${negated(p2[1])}）$`));
       assert.match(missed[1], /^3．たして .+（わからない）$/);
       assert.equal(await text(page, '#answers-progress'), '');
       // The missed exercises' worksheet: the worksheet page opens beside the drill with the

@@ -161,7 +161,7 @@ export function makeAnswers({pad, input, records, recordView}) {
     summaryText.textContent = `○${round.right} ×${round.wrong}　${round.count}問　${round.duration}`;
     missed.replaceChildren(...round.missed.map((m) => element('li', {
       textContent: `${m.place}．たして ${m.sum}、かけて ${m.product}：${pair(m.pair)}（${
-          m.answer[0] === '' && m.answer[1] === '' ? 'わからない' : `答え ${pair(m.answer)}`}）`,
+          m.answer[0] === '' && m.answer[1] === '' ? 'わからない' : `あなたの答え ${pair(m.answer)}`}）`,
     })));
     copy.dataset.line = round.line;
     lastRound = round;
