@@ -71,7 +71,8 @@ std::string missed_text(const RoundRecord& r) {
            html_escaped(m.product) + "：" + html_escaped(m.pair[0]) + " と " +
            html_escaped(m.pair[1]) + "（" +
            (gave_up ? std::string("わからない")
-                    : "あなたの答え " + html_escaped(m.answer[0]) + " と " + html_escaped(m.answer[1])) +
+                    : "あなたの答え " + html_escaped(m.answer[0]) + " と " +
+                          html_escaped(m.answer[1])) +
            "）</li>";
   }
   return out.empty() ? out : "<ul>" + out + "</ul>";
