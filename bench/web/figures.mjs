@@ -1,7 +1,7 @@
 // Figures of the web page: the site's bytes, navigation to the first frame beside the minimal
 // canvas page (bench/web/minimal.mjs), as it comes and as a slow phone on a slow link would have
-// it (kSlow), the idle tab's CPU beside a blank page, and key-to-frame latency, in Debian's
-// headless Chromium.
+// it (kSlow, both pages then served as a web server serves them, compressed: web_server.mjs), the
+// idle tab's CPU beside a blank page, and key-to-frame latency, in Debian's headless Chromium.
 //   node bench/web/figures.mjs [SITE-DIR]     (after tools/check-web.sh, which builds the site and
 //                                             installs the npm packages in tests/web)
 import fs from 'node:fs';
@@ -12,6 +12,7 @@ import zlib from 'node:zlib';
 import {launch, serve, siteDir} from '../../tests/web/lib.mjs';
 
 import {minimalPage} from './minimal.mjs';
+import {webServer} from './web_server.mjs';
 
 const site = path.resolve(process.argv[2] || siteDir);
 const kLoads = 10;
@@ -157,6 +158,10 @@ fs.writeFileSync(
 const minimalDir = minimalPage(site);
 const server = await serve(site);
 const minimalServer = await serve(minimalDir);
+// Under the slow link the bytes are what counts: there both pages come compressed, as from a web
+// server (the tests' server sends every file as it is).
+const compressingServer = await webServer(site);
+const compressingMinimalServer = await webServer(minimalDir);
 const blankServer = await serve(blankDir);
 const browser = await launch();
 try {
@@ -170,10 +175,11 @@ try {
       `minimal page ${load(loads.cold, 1)} (${ratio(loads.cold)}); from the service worker ` +
       `${load(loads.cached, 0)}, minimal page reloaded ${load(loads.cached, 1)} ` +
       `(${ratio(loads.cached)})`);
-  const slowLoads = await firstFrames(browser, [server.url, minimalServer.url], kSlow);
+  const slowLoads =
+      await firstFrames(browser, [compressingServer.url, compressingMinimalServer.url], kSlow);
   console.log(
       `The same with the CPU ${kSlow.cpuRate}x slower and a 1.6 Mbit/s, ` +
-      `${kSlow.network.latency} ms link: fresh ${load(slowLoads.cold, 0)}, minimal page ` +
+      `${kSlow.network.latency} ms link, both served compressed (gzip -9): fresh ${load(slowLoads.cold, 0)}, minimal page ` +
       `${load(slowLoads.cold, 1)} (${ratio(slowLoads.cold)}); from the service worker ` +
       `${load(slowLoads.cached, 0)}, minimal page reloaded ${load(slowLoads.cached, 1)} ` +
       `(${ratio(slowLoads.cached)})`);
@@ -189,6 +195,8 @@ try {
   await browser.close();
   await server.stop();
   await minimalServer.stop();
+  await compressingServer.stop();
+  await compressingMinimalServer.stop();
   await blankServer.stop();
   fs.rmSync(blankDir, {recursive: true, force: true});
   fs.rmSync(minimalDir, {recursive: true, force: true});

@@ -6,73 +6,20 @@
 // the drill's page's own files (the site but the worksheet page's five), from the same server.
 //   node bench/web/first_visit.mjs [SITE-DIR]    (after tools/check-web.sh, which builds the site
 //                                                 and installs the npm packages in tests/web)
-import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
-import {launch, listen, siteDir} from '../../tests/web/lib.mjs';
+import {launch, siteDir} from '../../tests/web/lib.mjs';
+
+import {webServer} from './web_server.mjs';
 
 const site = path.resolve(process.argv[2] || siteDir);
 const kVisits = 5;
 const kAfterFirstFrameMs = 10000;
 const kSheetFiles = new Set(
     ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js', 'factor-drill-sheet.wasm']);
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png',
-};
-
-// Each file as served: its type, its ETag and its body, raw and gzip -9.
-const files = new Map(fs.readdirSync(site).map((name) => {
-  const raw = fs.readFileSync(path.join(site, name));
-  return [name, {
-    type: kTypes[path.extname(name)] || 'application/octet-stream',
-    etag: `"${crypto.createHash('sha256').update(raw).digest('hex').slice(0, 16)}"`,
-    raw,
-    gzip: zlib.gzipSync(raw, {level: 9}),
-  }];
-}));
-
-// The server, whose log lists {name, status, bytes} for every answer, `bytes` as written to the
-// socket.
-async function logServer() {
-  const log = [];
-  const server = http.createServer((request, response) => {
-    const socket = request.socket;
-    const before = socket.bytesWritten;
-    const pathname = new URL(request.url, 'http://127.0.0.1').pathname;
-    const name = pathname === '/' ? 'index.html' : pathname.slice(1);
-    const file = files.get(name);
-    response.on('finish', () => {
-      log.push({name, status: response.statusCode, bytes: socket.bytesWritten - before});
-    });
-    if (!file) {
-      response.writeHead(404).end();
-      return;
-    }
-    const headers = {'Content-Type': file.type, 'Cache-Control': 'no-cache', 'ETag': file.etag};
-    if (request.headers['if-none-match'] === file.etag) {
-      response.writeHead(304, headers).end();
-      return;
-    }
-    const accepted = request.headers['accept-encoding'] || '';
-    const gzip = file.type !== 'image/png' && /\bgzip\b/.test(accepted);
-    const body = gzip ? file.gzip : file.raw;
-    response.writeHead(200, {
-      ...headers,
-      ...(gzip ? {'Content-Encoding': 'gzip', 'Vary': 'Accept-Encoding'} : {}),
-      'Content-Length': body.length,
-    });
-    response.end(body);
-  });
-  return {...await listen(server), log};
-}
+const logServer = () => webServer(site);
 
 const sum = (entries) => entries.reduce((total, entry) => total + entry.bytes, 0);
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
@@ -80,7 +27,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1]
 // One request of each of the drill's page's files, as a browser asks for them (gzip accepted).
 async function baseline() {
   const server = await logServer();
-  const names = [...files.keys()].filter((name) => !kSheetFiles.has(name) && name !== 'index.html');
+  const names = fs.readdirSync(site).filter((name) => !kSheetFiles.has(name) && name !== 'index.html');
   for (const name of ['', ...names]) {
     await new Promise((resolve, reject) => {
       http.get(`${server.url}${name}`, {headers: {'Accept-Encoding': 'gzip, deflate, br'}},

@@ -46,10 +46,11 @@ async function withTab(engine, dir, viewport, body, {query = '', serveOptions} =
   }
 }
 
-// The selector of the button labelled `label` that the pad shows now (the row of the wait in
-// progress; at the continue prompt the tally's row): the button is marked for the selector.
+// The selector of the button labelled `label` that the pad shows (the row of the wait in
+// progress; at the continue prompt the tally's row), once it does: the pad comes with the rest of
+// the page, just after the program's first frame. The button is marked for the selector.
 async function buttonSelector(tab, label) {
-  const found = await tab.evaluate(`(() => {
+  await tab.waitFor(`(() => {
     for (const b of document.querySelectorAll('#pad button[data-tap]')) delete b.dataset.tap;
     const button = [...document.querySelectorAll('#pad button')].find((b) => {
       const box = b.getBoundingClientRect();
@@ -59,8 +60,7 @@ async function buttonSelector(tab, label) {
     if (!button) return false;
     button.dataset.tap = '';
     return true;
-  })()`);
-  if (!found) throw new Error(`${tab.engine}: no button "${label}" shown`);
+  })()`, {label: `the button "${label}"`});
   return '#pad button[data-tap]';
 }
 

@@ -8,8 +8,9 @@
 // the calls below.
 //
 // The parts that the program's start needs are there from the start; the rest of the page
-// arrives after the first frame (arrive()), and what the program says to it before then is held
-// and told in order when it comes. Until then answer mode is as the address or the device left
+// arrives after the first frame (arrive() loads its script, which hands its parts over by
+// restArrived()), and what the program says to it before then is held and told in order when it
+// comes. Until then answer mode is as the address or the device left
 // it, and the tally has counted nothing.
 import {startsOn} from './answers.js';
 
@@ -17,12 +18,12 @@ import {startsOn} from './answers.js';
 const kWaitNames = {1: 'key', 2: 'line'};
 
 // The bridge over `parts` (the audio, the boot, the input, the loading view, the screen and the
-// shared set), and over
-// the rest of the page, which `makeRest()` makes and returns as parts (main.js).
-export function makeBridge(parts, makeRest) {
+// shared set), and over the rest of the page, whose script `loadRest()` loads (main.js).
+export function makeBridge(parts, loadRest) {
   const {audio, boot, input, loading, screen, sharedSet} = parts;
   // The rest of the page's parts once they are there, and what waits for them until then.
   let rest = null;
+  let restAsked = false;
   let held = [];
   // What the drill waits for ("key", "line", or null while it runs or once it has ended), and
   // the prompt of its wait ("menu", "count", "hint", "continue", "end" or "").
@@ -94,10 +95,17 @@ export function makeBridge(parts, makeRest) {
     },
     stop,
 
-    // Makes the rest of the page now, if it is not there yet, and tells it what it missed.
+    // Brings the rest of the page, if it is not there or on its way yet.
     arrive() {
+      if (restAsked) return;
+      restAsked = true;
+      loadRest();
+    },
+    // The rest of the page's script has come: `makeRest(parts)` makes its parts, which are told
+    // what they missed.
+    restArrived(makeRest) {
       if (rest !== null) return;
-      rest = makeRest();
+      rest = makeRest(parts);
       Object.assign(parts, rest);
       if (!firstFramePending) rest.fit.repaint();
       const missed = held;

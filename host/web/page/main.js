@@ -1,11 +1,13 @@
-// The drill's page, as one script (the build bundles these modules with esbuild). It runs in two
-// steps, so that the program's first frame waits for nothing that it does not need:
-// - at once, what starts the program and shows it: the loading of its WebAssembly, the boot with
-//   its fault dialog, the screen, the shared set with its bar (whose room depends on its words),
+// The drill's page's first script (the build bundles these modules with esbuild into page.js).
+// The page runs in two steps, so that the program's first frame waits for nothing that it does
+// not need:
+// - at once, this script: what starts the program and shows it: the loading of its WebAssembly,
+//   the boot with its fault dialog, the screen, the shared set (the clock that the drill reads),
 //   the input and the audio, and the bridge, the one object the program talks to (window.Page);
-// - once the first frame is up (or when the program will not start), the rest of the page: the
-//   tools, the pad and the tally, the screen's fit, the mirror, the caption, answer mode and the
-//   round's progress. Their elements are in index.html
+// - once the first frame is up (or when the program will not start), the rest of the page, a
+//   second script (page/rest.js, bundled into page-rest.js) that this one loads then: the tools,
+//   the pad and the tally, the screen's fit, the mirror, the caption, answer mode, the round's
+//   progress and the set bar's words. Their elements are in index.html
 //   from the first paint, which gives them their room, so that nothing moves when their scripts
 //   come; until then (body.arriving) page.css keeps the words of the top bar and the pad out of
 //   the layout in boxes of their size, and sizes the screen itself, with the caption's room
@@ -13,25 +15,15 @@
 // A program that is slow to come has the loading view alone meanwhile: the rest of the page made
 // while its WebAssembly arrives could hold up its start. The bridge holds what the program says
 // to those parts until they are there. Nothing depends
-// on the order of <script> tags: index.html loads this script alone, and it loads the program.
-import {makeAnswers} from './answers.js';
+// on the order of <script> tags: index.html loads this script alone, and it loads the program
+// and the rest of the page.
 import {makeAudio} from './audio.js';
 import {makeBoot} from './boot.js';
 import {makeBridge} from './bridge.js';
-import {makeCaption} from './caption.js';
-import {makeFit} from './fit.js';
 import {makeInput} from './input.js';
 import {makeLoading} from './loading.js';
-import {makeMirror} from './mirror.js';
-import {makePad} from './pad.js';
-import {makeProgress} from './progress.js';
-import {makeRecordView} from './record_view.js';
-import {makeRecords} from './records.js';
 import {makeScreen} from './screen.js';
 import {makeSharedSet} from './set.js';
-import {makeTally} from './tally.js';
-import {makeTools} from './tools.js';
-import {makeView} from './view.js';
 
 // Where the screen's text is too small to read whatever the pad and the tools leave it: under
 // 480 CSS px of width (3/4 of its 640 pixels) with the frame's margins, or, held sideways, under
@@ -60,25 +52,16 @@ const input = makeInput({
   pointed: (event) => bridge.later(({view}) => view.pointed(event)),
 });
 
-// The rest of the page, made in the order in which their elements join it; the result is the
-// parts for the bridge.
-function makeRest() {
-  document.body.classList.remove('arriving');
-  const tools = makeTools();
-  const view = makeView();
-  const pad = makePad();
-  const tally = makeTally(pad);
-  // Once every part that adds to the page's layout is there, so that the screen's size is its
-  // size: a later change waits for an animation frame, which a hidden window may never get.
-  const fit = makeFit();
-  const mirror = makeMirror();
-  const caption = makeCaption();
-  const records = makeRecords();
-  const answers = makeAnswers({pad, input, records, recordView: makeRecordView(records)});
-  const progress = makeProgress(mirror, () => answers.on());
-  return {answers, caption, fit, mirror, pad, progress, tally, tools, view};
+// Loads the rest of the page's script, which hands its parts to the bridge as it runs. One that
+// cannot be loaded leaves the drill without its pad and its tools: the page says so, as of a
+// program that cannot go on.
+function loadRest() {
+  const script = document.createElement('script');
+  script.src = 'page-rest.js';
+  script.addEventListener('error', () => bridge.fail('page-rest.js could not be loaded'));
+  document.body.append(script);
 }
 
-bridge = makeBridge({audio, boot, input, loading, screen, sharedSet}, makeRest);
+bridge = makeBridge({audio, boot, input, loading, screen, sharedSet}, loadRest);
 window.Page = bridge;
 boot.start(sharedSet.refused());

@@ -67,32 +67,15 @@ export function makeSharedSet() {
   let sheetLink = null;
   let copied = null;
 
+  // Brings the bar to life: its markup is index.html's (first on the page, as it is seen first,
+  // top left: a screen reader reads it before the screen), laid out from the first paint, so that
+  // the work of showing it can wait until after the program's first frame.
   function makeBar() {
-    const bar = document.createElement('div');
-    bar.id = 'set-bar';
-    // Its keys stay its own, as the tools' do (input.js): Escape at the drill's menu, count or
-    // end prompt takes the focus here.
-    bar.dataset.ownKeys = '';
-    label = document.createElement('span');
-    label.id = 'set-number';
-    copyButton = document.createElement('button');
-    copyButton.type = 'button';
-    copyButton.id = 'set-copy';
-    copyButton.textContent = 'リンクをコピー';
-    copyButton.title = 'このセットのリンクをコピーします。同じリンクを開くと同じ問題が出ます。';
+    label = document.getElementById('set-number');
+    copyButton = document.getElementById('set-copy');
+    sheetLink = document.getElementById('set-sheet');
+    copied = document.getElementById('set-address');
     copyButton.addEventListener('click', copyAddress);
-    sheetLink = document.createElement('a');
-    sheetLink.id = 'set-sheet';
-    sheetLink.textContent = 'プリント';
-    sheetLink.title = '問題と解答を印刷するページ';
-    copied = document.createElement('input');
-    copied.id = 'set-address';
-    copied.readOnly = true;
-    copied.hidden = true;
-    copied.setAttribute('aria-label', 'このセットのリンク');
-    bar.append(label, copyButton, sheetLink, copied);
-    // First on the page, as it is seen first (top left): a screen reader reads it before the screen.
-    document.body.prepend(bar);
     show();
   }
 
@@ -137,15 +120,17 @@ export function makeSharedSet() {
     document.body.append(box);
   }
 
-  if (onDrillPage) {
-    if (asked.problem) {
-      showRefusal(asked.problem);
-    } else {
-      makeBar();
-    }
+  // A refused set is said at once, in place of the drill, which does not start; its bar goes.
+  if (onDrillPage && asked.problem) {
+    document.getElementById('set-bar').remove();
+    showRefusal(asked.problem);
   }
 
   return {
+    // Shows the set in its bar, once the program's first frame is up (main.js).
+    showBar() {
+      if (onDrillPage && !asked.problem && label === null) makeBar();
+    },
     // True when the address's set was refused: the drill is not to start.
     refused() { return asked.problem !== undefined; },
     // The level chosen and the count typed for the round whose first exercise has come (a count
