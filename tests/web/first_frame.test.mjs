@@ -33,6 +33,7 @@ function watchFirstFrame() {
         keyButtons: document.querySelectorAll('#pad .row[data-for="key"] button').length,
         tallyRow: document.querySelector('#pad .row[data-for="continue"]') !== null,
         loadingShown: window.loadingShown,
+        at: performance.now(),
       };
     }
     return put.apply(this, args);
@@ -62,9 +63,13 @@ function restOfPage(page) {
 // The rest of the page has come after the first frame, in place, and its parts answer: the sound
 // switch, the legend, the menu's buttons on the pad, which start a level.
 async function checkArrived(page, label) {
-  const at = await page.evaluate(() => window.atFirstFrame);
-  assert.deepEqual(at, {arriving: true, keyButtons: 0, tallyRow: false, loadingShown: 0},
+  // (The frame may come only after the navigation has returned, on a loaded machine; and there it
+  // may come late enough for the loading view to show first, which is right.)
+  await page.waitForFunction(() => window.atFirstFrame !== undefined);
+  const {at: frameMs, loadingShown, ...at} = await page.evaluate(() => window.atFirstFrame);
+  assert.deepEqual(at, {arriving: true, keyButtons: 0, tallyRow: false},
                    `${label}: at the first frame`);
+  if (frameMs < 300) assert.equal(loadingShown, 0, `${label}: the loading view, at ${frameMs} ms`);
   await waitForWait(page, 'key');
   await page.waitForFunction(() => document.querySelectorAll('#pad .row[data-for="key"] button').length > 0);
   const rest = await restOfPage(page);
