@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,9 @@ class WebHost final : public rt::Host {
   // page's self-check marks instead when no answer was marked, none when neither.
   void finish_round();
 
-  std::vector<std::uint32_t> rgba_;  // the frame on the canvas, in canvas pixels
+  // The frame on the canvas, in canvas pixels: made at the first present, without being cleared
+  // first, since that present converts every row (nothing is on the canvas before it).
+  std::unique_ptr<std::uint32_t[]> rgba_;
   rt::Wait shown_wait_ = rt::Wait::none;
   rt::KeyOffer offer_{};       // as the drill last stated it
   std::string shown_offer_;    // as the page was last told it
