@@ -113,8 +113,14 @@ int wait_kind(rt::Wait wait) {
 namespace web {
 
 WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {
-  // The page's key table and beep come from the runtime's, so that both hosts share one of each.
+  // The page's key table and beep (send_tone) come from the runtime's, so that both hosts share
+  // one of each.
   for (const NamedKey& key : kNamedKeys) page_add_key(key.browser_name, key.text);
+}
+
+void WebHost::send_tone() {
+  if (tone_sent_) return;
+  tone_sent_ = true;
   const std::vector<float> tone = rt::tone_samples(kToneRateHz);
   page_set_tone(tone.data(), static_cast<int>(tone.size()), kToneRateHz);
 }
@@ -294,9 +300,11 @@ void WebHost::present(const rt::Frame& frame, const rt::Rect& changed) {
   }
   for (; i < end; ++i) to[i] = lookup[from[i] & 15];
   page_present(rgba_.get(), rt::kWidthPx, rt::kHeightPx, first_row, end_row - first_row);
+  send_tone();
 }
 
 void WebHost::beep() {
+  send_tone();
   page_beep();
 }
 

@@ -58,6 +58,9 @@ class WebHost final : public rt::Host {
   // At the end prompt: the round as kept, to the page, which shows and keeps it; a round of the
   // page's self-check marks instead when no answer was marked, none when neither.
   void finish_round();
+  // Hands the page the beep's samples, once: after the first frame is on the canvas, so that
+  // making them does not delay it, or at a beep that comes before it.
+  void send_tone();
 
   // The frame on the canvas, in canvas pixels: made at the first present, without being cleared
   // first, since that present converts every row (nothing is on the canvas before it).
@@ -68,6 +71,7 @@ class WebHost final : public rt::Host {
   std::string reading_;        // the screen's lines as the drill's last wait stated them
   std::string shown_reading_;  // the screen's lines as the page was last told them
   bool offer_sent_ = false;
+  bool tone_sent_ = false;
   rt::Prompt prompt_ = rt::Prompt::none;        // as the drill last stated it
   rt::Prompt shown_prompt_ = rt::Prompt::none;  // as the page was last told it
   double last_yield_ms_ = 0;
