@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <cstring>
 #include <utility>
 
 #include "host/answers/json.h"
@@ -112,8 +113,14 @@ int wait_kind(rt::Wait wait) {
 namespace web {
 
 WebHost::WebHost() : last_yield_ms_(emscripten_get_now()) {
-  // The page's key table and beep come from the runtime's, so that both hosts share one of each.
+  // The page's key table and beep (send_tone) come from the runtime's, so that both hosts share
+  // one of each.
   for (const NamedKey& key : kNamedKeys) page_add_key(key.browser_name, key.text);
+}
+
+void WebHost::send_tone() {
+  if (tone_sent_) return;
+  tone_sent_ = true;
   const std::vector<float> tone = rt::tone_samples(kToneRateHz);
   page_set_tone(tone.data(), static_cast<int>(tone.size()), kToneRateHz);
 }
@@ -273,18 +280,31 @@ void WebHost::present(const rt::Frame& frame, const rt::Rect& changed) {
     const std::uint32_t rgb = (*frame.colors)[i];
     lookup[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
   }
-  rgba_.resize(static_cast<std::size_t>(rt::kWidthPx) * rt::kHeightPx);
-  // Plain pointers, so that the compiler need not reload the vectors' storage at every pixel.
-  const std::uint8_t* from = frame.pixels();
-  std::uint32_t* to = rgba_.data();
-  const std::size_t end = static_cast<std::size_t>(end_row) * rt::kWidthPx;
-  for (std::size_t i = static_cast<std::size_t>(first_row) * rt::kWidthPx; i < end; ++i) {
-    to[i] = lookup[from[i] & 15];
+  if (rgba_ == nullptr) {
+    rgba_.reset(new std::uint32_t[static_cast<std::size_t>(rt::kWidthPx) * rt::kHeightPx]);
   }
-  page_present(rgba_.data(), rt::kWidthPx, rt::kHeightPx, first_row, end_row - first_row);
+  // Plain pointers, so that the compiler need not reload the storage at every pixel.
+  const std::uint8_t* from = frame.pixels();
+  std::uint32_t* to = rgba_.get();
+  const std::size_t end = static_cast<std::size_t>(end_row) * rt::kWidthPx;
+  // Four palette pixels at a time, read as one word: a quarter of the loop's turns, which counts
+  // at the first frame, whose 320,000 pixels run before the browser has optimised the code.
+  std::size_t i = static_cast<std::size_t>(first_row) * rt::kWidthPx;
+  for (; i + 4 <= end; i += 4) {
+    std::uint32_t four;
+    std::memcpy(&four, from + i, sizeof four);
+    to[i] = lookup[four & 15];
+    to[i + 1] = lookup[four >> 8 & 15];
+    to[i + 2] = lookup[four >> 16 & 15];
+    to[i + 3] = lookup[four >> 24 & 15];
+  }
+  for (; i < end; ++i) to[i] = lookup[from[i] & 15];
+  page_present(rgba_.get(), rt::kWidthPx, rt::kHeightPx, first_row, end_row - first_row);
+  send_tone();
 }
 
 void WebHost::beep() {
+  send_tone();
   page_beep();
 }
 

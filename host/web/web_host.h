@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,14 +58,20 @@ class WebHost final : public rt::Host {
   // At the end prompt: the round as kept, to the page, which shows and keeps it; a round of the
   // page's self-check marks instead when no answer was marked, none when neither.
   void finish_round();
+  // Hands the page the beep's samples, once: after the first frame is on the canvas, so that
+  // making them does not delay it, or at a beep that comes before it.
+  void send_tone();
 
-  std::vector<std::uint32_t> rgba_;  // the frame on the canvas, in canvas pixels
+  // The frame on the canvas, in canvas pixels: made at the first present, without being cleared
+  // first, since that present converts every row (nothing is on the canvas before it).
+  std::unique_ptr<std::uint32_t[]> rgba_;
   rt::Wait shown_wait_ = rt::Wait::none;
   rt::KeyOffer offer_{};       // as the drill last stated it
   std::string shown_offer_;    // as the page was last told it
   std::string reading_;        // the screen's lines as the drill's last wait stated them
   std::string shown_reading_;  // the screen's lines as the page was last told them
   bool offer_sent_ = false;
+  bool tone_sent_ = false;
   rt::Prompt prompt_ = rt::Prompt::none;        // as the drill last stated it
   rt::Prompt shown_prompt_ = rt::Prompt::none;  // as the page was last told it
   double last_yield_ms_ = 0;
