@@ -9,16 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {listen} from '../../tests/web/lib.mjs';
-
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png',
-};
+import {kTypes, listen} from '../../tests/web/lib.mjs';
 
 // Each file of `dir` as served, by name: its type, its ETag and its body, raw and gzip -9.
 export function servedFiles(dir) {

@@ -54,7 +54,7 @@ export const kFaultLine = (() => {
 })();
 export const kModuleName = 'FACTOR';
 
-const kTypes = {
+export const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -62,6 +62,17 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
+
+// For addInitScript: adds up the page's layout shifts, as the browser reports them, into
+// window.layoutShift.
+export function countLayoutShifts() {
+  window.layoutShift = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (!entry.hadRecentInput) window.layoutShift += entry.value;
+    }
+  }).observe({type: 'layout-shift', buffered: true});
+}
 
 // Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`; `dir` may
 // also map URL folders to folders ({'/a/': dirA, '/b/': dirB}). `faults` breaks files by name, as

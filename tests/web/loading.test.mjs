@@ -7,7 +7,7 @@ import {pathToFileURL} from 'node:url';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
+import {countLayoutShifts, launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
 
 // The host name of a school's server, which the browser maps to the tests' server.
 const kSchoolHost = 'drill.school.test';
@@ -19,16 +19,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Adds up the page's layout shifts, as the browser reports them, into window.layoutShift.
-function countLayoutShifts() {
-  window.layoutShift = 0;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      if (!entry.hadRecentInput) window.layoutShift += entry.value;
-    }
-  }).observe({type: 'layout-shift', buffered: true});
-}
 
 describe('loading', () => {
   test('shows a laid-out page with progress over a slow link, and nothing moves', async () => {

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {kProgressSeen, launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
+import {countLayoutShifts, kProgressSeen, launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -16,16 +16,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Adds up the page's layout shifts, as the browser reports them, into window.layoutShift.
-function countLayoutShifts() {
-  window.layoutShift = 0;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      if (!entry.hadRecentInput) window.layoutShift += entry.value;
-    }
-  }).observe({type: 'layout-shift', buffered: true});
-}
 
 // The live region's lines.
 const readingLines = (page) =>
