@@ -216,37 +216,66 @@ describe('answer mode', () => {
             answer: `${typeset(first)} と ${typeset(second)}`};
   }
 
+  // Waits until the worksheet's files named `names` are kept in the Cache API and the others of
+  // `all` are not.
+  async function waitForKept(page, all, names) {
+    const deadline = Date.now() + 20000;
+    for (;;) {
+      const kept = await page.evaluate(
+          (all) => Promise.all(
+              all.map(async (n) => (await caches.match(new URL(n, location.href).href)) !== undefined)),
+          all);
+      if (kept.every((hit, i) => hit === names.includes(all[i]))) return;
+      assert.ok(Date.now() < deadline, `kept ${all.filter((n, i) => kept[i])}, not ${names}`);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  }
+
   test('prints the missed worksheet offline once its files are kept, else from the page', async () => {
     await withSite(browser, siteDir, kLaptop, async (site) => {
-      const {page, server, errors} = site;
+      const {page, server, context, errors} = site;
       await openAnswering(site);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await playOne(page);
       const one = await missedOfOne(page);
-      // With the worksheet out of reach and its files not kept, the missed exercises print from
-      // the drill's page (clicked without a pointer or focus, which would ask for the files).
-      const kSheetFiles = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
-                           'factor-drill-sheet.wasm'];
-      server.state.missing = kSheetFiles;
       await page.evaluate(() => {
         window.print = () => {
           window.printed = true;
         };
       });
-      await page.locator('#answers-print').dispatchEvent('click');
-      await page.waitForFunction(() => window.printed === true);
-      assert.deepEqual(await page.locator('#missed-sheet li').allInnerTexts(),
-                       [one.question.replaceAll('\u2212', '-'), one.answer.replaceAll('\u2212', '-')]);
-      await page.waitForFunction(() => true);
-      assert.equal(page.context().pages().length, 1, 'a window was left open');
-      // Within reach, the pointer on the button keeps the worksheet's files; then the worksheet
-      // opens with the missed exercise with the server gone.
-      server.state.missing = [];
+      // Prints from the drill's page, and closes the window it had opened at the click.
+      const printsHere = async () => {
+        await page.evaluate(() => {
+          window.printed = false;
+        });
+        const [opened] = await Promise.all([context.waitForEvent('page'),
+                                            page.locator('#answers-print').dispatchEvent('click')]);
+        await page.waitForFunction(() => window.printed === true);
+        assert.deepEqual(await page.locator('#missed-sheet li').allInnerTexts(),
+                         [one.question.replaceAll('\u2212', '-'), one.answer.replaceAll('\u2212', '-')]);
+        if (!opened.isClosed()) await opened.waitForEvent('close');
+        assert.equal(context.pages().length, 1, 'a window was left open');
+      };
+      // With the worksheet out of reach and its files not kept, the missed exercises print from
+      // the drill's page (clicked without a pointer or focus, which would ask for the files).
+      const kSheetFiles = ['sheet.html', 'sheet.css', 'sheet.js', 'factor-drill-sheet.js',
+                           'factor-drill-sheet.wasm'];
+      server.state.missing = kSheetFiles;
+      await printsHere();
+      // The pointer on the button keeps the worksheet's files; its program could not be had, and
+      // with the server out of reach again the exercises print from the page, not on a worksheet
+      // that would stay empty.
+      server.state.missing = ['factor-drill-sheet.wasm'];
       await page.locator('#answers-print').hover();
-      await page.waitForFunction(async (names) => {
-        const kept = await Promise.all(names.map((n) => caches.match(new URL(n, location.href).href)));
-        return kept.every((hit) => hit !== undefined);
-      }, kSheetFiles, {polling: 200, timeout: 20000});
+      await waitForKept(page, kSheetFiles, kSheetFiles.slice(0, 4));
+      server.state.missing = kSheetFiles;
+      await printsHere();
+      // Opened once online, the worksheet keeps its program; then it opens with the missed exercise
+      // with the server gone.
+      server.state.missing = [];
+      const online = await openedMissedSheet(page);
+      assert.deepEqual(online.questions, [one.question]);
+      await waitForKept(page, kSheetFiles, kSheetFiles);
       await server.stop();
       const sheet = await openedMissedSheet(page);
       assert.deepEqual(sheet.questions, [one.question]);

@@ -1,7 +1,7 @@
 // The page's first frame comes before the page around it, in Debian's Chromium: the program's
 // first frame is put while the scripts of the tools, the pad and the tally are still to come;
-// they come at once after it, at their places, and work, online and offline from the service worker's
-// cache; a program that is slow to come shows the loading view, and one that never draws (its
+// they come at once after it, at their places, moving nothing even when they come late, and work,
+// online and offline from the service worker's cache; a program that is slow to come shows the loading view, and one that never draws (its
 // WebAssembly never comes, or it runs and puts no frame) ends in the fault dialog, with the rest
 // of the page there behind it.
 import assert from 'node:assert/strict';
@@ -106,6 +106,44 @@ describe('the first frame', () => {
                           assert.deepEqual(site.errors, []);
                         });
        });
+
+  // Every layout shift, whatever came before it (no key is pressed here), with what moved.
+  function watchShifts() {
+    window.shifts = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.shifts.push({value: entry.value, moved: entry.sources.map((s) => s.node?.id)});
+      }
+    }).observe({type: 'layout-shift', buffered: true});
+  }
+
+  for (const [name, width, height, mobile] of [['a phone upright', 360, 640, true],
+                                               ['a phone sideways', 640, 360, true],
+                                               ['a large phone sideways', 915, 412, true],
+                                               ['a tablet', 768, 1024, true],
+                                               ['a laptop', 1366, 768, false]]) {
+    test(`is not moved, nor is anything else, when the rest comes late, on ${name}`, async () => {
+      // The rest held until the first frame has been on the screen a while, as on a slow phone.
+      let release;
+      const held = {'page-rest.js': new Promise((resolve) => { release = resolve; })};
+      const options = {viewport: {width, height}, deviceScaleFactor: 2, isMobile: mobile,
+                       hasTouch: mobile, serveOptions: {held},
+                       beforeGoto: (page) => page.addInitScript(watchShifts)};
+      await withSite(browser, siteDir, options, async ({page, errors}) => {
+        await waitForScreen(page, replayWaits([])[0].pixels, `${name}: the menu`);
+        await page.waitForTimeout(700);
+        release();
+        await page.waitForFunction(
+            () => document.querySelectorAll('#pad .row[data-for="key"] button').length > 0);
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+        await page.waitForTimeout(300);
+        const shifts = await page.evaluate(() => window.shifts);
+        const total = shifts.reduce((sum, shift) => sum + shift.value, 0);
+        assert.ok(total < 0.01, `${name}: layout shift ${JSON.stringify(shifts)}`);
+        assert.deepEqual(errors, []);
+      });
+    });
+  }
 
   test('shows the loading view when the program is slow, and keeps a key pressed meanwhile',
        async () => {

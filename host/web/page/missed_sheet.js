@@ -35,18 +35,22 @@ function sheetAddress(round) {
   return new URL(`sheet.html?${query}`, location.href).href;
 }
 
-// Whether the worksheet page can be opened: its files kept for offline use, or its page within
-// reach of the server.
+// Whether the worksheet page can be opened: its files kept for offline use, or the first one that
+// is not kept within reach of the server. The server is asked with a HEAD request, which the
+// service worker leaves to the network (it answers GETs alone): a GET would be answered from the
+// files kept, and a worksheet whose program was never kept would open offline and stay empty.
 async function sheetReachable() {
+  let notKept = kSheetFiles;
   try {
     const kept = await Promise.all(
         kSheetFiles.map((name) => caches.match(new URL(name, location.href).href)));
-    if (kept.every((response) => response !== undefined)) return true;
+    notKept = kSheetFiles.filter((name, i) => kept[i] === undefined);
+    if (notKept.length === 0) return true;
   } catch (e) {
     // No cache to look in: the server is asked.
   }
   try {
-    return (await fetch('sheet.html', {cache: 'no-store'})).ok;
+    return (await fetch(notKept[0], {method: 'HEAD', cache: 'no-store'})).ok;
   } catch (e) {
     return false;
   }
