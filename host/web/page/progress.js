@@ -74,14 +74,19 @@ export function makeProgress(mirror, answersOn) {
     }
     // Over the words beside the screen, at the top of their column (a phone held sideways).
     if (small) return {left: boxIn(caption).left, top: screen.top};
-    // Beside the screen with the buttons (sideways, or a laptop zoomed as low): over the pad,
-    // under the bars above it, where the pad's centring leaves room.
-    if (besideQuery.matches && pad.offsetHeight > 1) {
-      const keys = boxIn(pad);
+    // Beside the screen with the buttons (sideways, or a laptop zoomed as low): over the pad's
+    // keys, under the bars above them, where the keys' centring in the pad's room leaves room
+    // (the keys of every wait that takes room in the pad, shown or not, so that the place holds
+    // for the round).
+    const keys = [...pad.querySelectorAll('.row')]
+        .filter((row) => getComputedStyle(row).position !== 'absolute')
+        .flatMap((row) => [...row.children]).filter((e) => e.offsetHeight > 0);
+    if (besideQuery.matches && pad.offsetHeight > 1 && keys.length > 0) {
+      const keysTop = Math.min(...keys.map((e) => boxIn(e).top));
       const bars = [...document.querySelectorAll('#set-bar, #tools, #answers')]
           .filter((e) => e.offsetHeight > 0).map((e) => boxIn(e).bottom);
-      const top = keys.top - kGapPx / 2 - tallPx;
-      if (top >= Math.max(0, ...bars)) return {left: keys.right - kGapPx - widthPx, top};
+      const top = keysTop - kGapPx / 2 - tallPx;
+      if (top >= Math.max(0, ...bars)) return {left: boxIn(pad).right - kGapPx - widthPx, top};
     }
     return null;
   }
