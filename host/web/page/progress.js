@@ -78,11 +78,11 @@ export function makeProgress(mirror, answersOn) {
     // keys, under the bars above them, where the keys' centring in the pad's room leaves room
     // (the keys of every wait that takes room in the pad, shown or not, so that the place holds
     // for the round).
-    const keys = [...pad.querySelectorAll('.row')]
-        .filter((row) => getComputedStyle(row).position !== 'absolute')
-        .flatMap((row) => [...row.children]).filter((e) => e.offsetHeight > 0);
-    if (besideQuery.matches && pad.offsetHeight > 1 && keys.length > 0) {
-      const keysTop = Math.min(...keys.map((e) => boxIn(e).top));
+    if (besideQuery.matches && pad.offsetHeight > 1) {
+      const keys = [...pad.querySelectorAll('.row')]
+          .filter((row) => getComputedStyle(row).position !== 'absolute')
+          .flatMap((row) => [...row.children]).filter((e) => e.offsetHeight > 0);
+      const keysTop = Math.min(boxIn(pad).bottom, ...keys.map((e) => boxIn(e).top));
       const bars = [...document.querySelectorAll('#set-bar, #tools, #answers')]
           .filter((e) => e.offsetHeight > 0).map((e) => boxIn(e).bottom);
       const top = keysTop - kGapPx / 2 - tallPx;
