@@ -41,6 +41,22 @@ exercises() {
   echo '{Close}'
 } >"$work/edited-count.keys"
 
+# windows_evidence NAME: what the Windows run printed, for a failure: its standard error, how
+# many of the Linux run's lines it wrote, and its last line.
+windows_evidence() {
+  local name=$1
+  echo "  its standard error:" >&2
+  sed 's/^/    /' "$work/$name-windows.err" | head -c 2000 >&2
+  echo "  its lines: $(wc -l <"$work/$name-windows.json") of $(wc -l <"$work/$name-linux.json")" >&2
+  echo "  its last line: $(tail -n 1 "$work/$name-windows.json" | head -c 300)" >&2
+}
+
+# run_windows NAME CLOCK: the Windows tool on NAME.keys, its lines and standard error kept.
+run_windows() {
+  "$wine_run" "$windows" --clock "$2" --png "Z:$work/$1-windows" --keys-file "Z:$work/$1.keys" \
+    >"$work/$1-windows.json" 2>"$work/$1-windows.err"
+}
+
 # compare NAME CLOCK MIN_WAITS: runs both tools on NAME.keys, which must end the drill (exit code
 # 0) after at least MIN_WAITS waits.
 compare() {
@@ -50,8 +66,21 @@ compare() {
   local rc_linux=0 rc_windows=0
   "$native" --clock "$clock" --png "$work/$name-linux" --keys-file "$keys" \
     >"$work/$name-linux.json" || rc_linux=$?
-  "$wine_run" "$windows" --clock "$clock" --png "Z:$work/$name-windows" --keys-file "Z:$keys" \
-    >"$work/$name-windows.json" || rc_windows=$?
+  run_windows "$name" "$clock" || rc_windows=$?
+  if [ "$rc_windows" = 1 ] && [ "$rc_linux" != 1 ] && [ ! -s "$work/$name-windows.err" ] &&
+    [ "$(tail -n 1 "$work/$name-windows.json")" != '{"end": "exit", "code": 1}' ]; then
+    # Exit code 1 with nothing said and no end of the drill's with that code: the tool gives
+    # that code only as the drill's own, in its last line, and says every problem on standard
+    # error, so this is Wine's server ending the programs of its session (it gives them exit
+    # code 1). The tool is deterministic: a fault of its own shows again in a second run.
+    echo "note ($name): the Windows run ended with exit code 1 after" \
+      "$(wc -l <"$work/$name-windows.json") lines, with nothing on standard error and no end" \
+      "of the drill's with that code; run again"
+    rm -rf "$work/$name-windows"
+    mkdir "$work/$name-windows"
+    rc_windows=0
+    run_windows "$name" "$clock" || rc_windows=$?
+  fi
   local waits
   waits=$(grep -c '"wait"' "$work/$name-linux.json" || true)
   if [ "$rc_linux" != 0 ]; then
@@ -59,6 +88,7 @@ compare() {
     status=1
   elif [ "$rc_linux" != "$rc_windows" ]; then
     echo "FAIL ($name): exit code $rc_windows on Windows, $rc_linux on Linux" >&2
+    windows_evidence "$name"
     status=1
   elif ! cmp -s "$work/$name-linux.json" "$work/$name-windows.json"; then
     echo "FAIL ($name): the JSON lines differ:" >&2
