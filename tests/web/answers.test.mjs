@@ -34,8 +34,14 @@ function pairsOf(level, count) {
       .map((line) => line.split(' と '));
 }
 
+// Resolves once the menu waits and answer mode's panel, which comes with the rest of the page
+// after the first screen, is there.
+const menuAndPanel = (page) => page.waitForFunction(
+    () => window.Page && Page.waiting() === 'key' &&
+        document.getElementById('answers-progress') !== null);
+
 // Opens the page with answer mode on, and every mark the mirror's status reads out in
-// window.marksRead.
+// window.marksRead, and resolves at the menu with answer mode's panel there.
 async function openAnswering(site) {
   await site.page.addInitScript(() => {
     window.marksRead = [];
@@ -46,7 +52,7 @@ async function openAnswering(site) {
     }).observe(document, {subtree: true, childList: true, characterData: true});
   });
   await site.page.goto(`${site.server.url}?answers=1`);
-  await site.page.waitForFunction(() => window.Page && Page.waiting() === 'key');
+  await menuAndPanel(site.page);
 }
 
 const text = (page, selector) => page.locator(selector).innerText();
@@ -154,7 +160,7 @@ describe('answer mode', () => {
       assert.deepEqual(errors, []);
       // The round is kept across a reload, and the きろく view shows it.
       await page.reload();
-      await page.waitForFunction(() => window.Page && Page.waiting() === 'key');
+      await menuAndPanel(page);
       await openRecord(page);
       const rows = await page.locator('#record-table tbody tr').allInnerTexts();
       assert.equal(rows.length, 1);
@@ -295,7 +301,7 @@ describe('answer mode', () => {
       await page.keyboard.press('9');
       await playOne(page);
       await page.reload();
-      await page.waitForFunction(() => window.Page && Page.waiting() === 'key');
+      await menuAndPanel(page);
       const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('factor-drill.rounds')));
       assert.equal(kept.length, 2);
       await openRecord(page);
@@ -355,7 +361,7 @@ describe('answer mode', () => {
       await page.locator('#answers-switch').click();
       assert.equal(new URL(page.url()).searchParams.get('answers'), '1');
       await page.reload();
-      await page.waitForFunction(() => window.Page && Page.waiting() === 'key');
+      await menuAndPanel(page);
       assert.equal(await page.locator('#answers-switch').getAttribute('aria-pressed'), 'true');
       assert.deepEqual(errors, []);
     });
