@@ -1,13 +1,15 @@
 // The page's first frame comes before the page around it, in Debian's Chromium: the program's
 // first frame is put while the scripts of the tools, the pad and the tally are still to come;
-// they come at once after it, at their places, moving nothing even when they come late, and work,
-// online and offline from the service worker's cache; a program that is slow to come shows the loading view, and one that never draws (its
-// WebAssembly never comes, or it runs and puts no frame) ends in the fault dialog, with the rest
-// of the page there behind it.
+// they come at once after it, at their places, moving nothing even when they come late, and work
+// (keys that came before them are the drill's, with their beeps, and they show where it is),
+// online and offline from the service worker's cache; a program that is slow to come shows the
+// loading view, and one that never draws (its WebAssembly never comes, or it runs and puts no
+// frame) ends in the fault dialog, with the rest of the page there behind it.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, waitForScreen, waitForWait, withSite} from './lib.mjs';
+import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, waitForWait, withSite} from
+    './lib.mjs';
 
 let browser;
 before(async () => {
@@ -140,6 +142,40 @@ describe('the first frame', () => {
         const shifts = await page.evaluate(() => window.shifts);
         const total = shifts.reduce((sum, shift) => sum + shift.value, 0);
         assert.ok(total < 0.01, `${name}: layout shift ${JSON.stringify(shifts)}`);
+        assert.deepEqual(errors, []);
+      });
+    });
+  }
+
+  // Keys before the rest of the page, as on a slow phone: the drill goes on with them and beeps
+  // (or not, where the learner turned the sound off on this device), and the rest, when it
+  // comes, shows the wait the drill is at: its buttons and the round's progress.
+  for (const muted of [false, true]) {
+    test(`takes keys before the rest comes and beeps ${muted ? 'not, muted' : 'for them'}`,
+         async () => {
+      const keys = ['1', '3', '{Enter}', '{Enter}'];
+      const waits = replayWaits(keys);
+      assert.equal(waits.at(-1).beeps, 1);
+      let release;
+      const held = {'page-rest.js': new Promise((resolve) => { release = resolve; })};
+      const beforeGoto = (page) => page.addInitScript((off) => {
+        if (off) localStorage.setItem('factor-drill.muted', '1');
+      }, muted);
+      await withSite(browser, siteDir, {hasTouch: true, serveOptions: {held}, beforeGoto},
+                     async ({page, errors}) => {
+        for (let i = 0; i < keys.length; ++i) {
+          await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+          await page.keyboard.press(keys[i] === '{Enter}' ? 'Enter' : keys[i]);
+        }
+        await waitForScreen(page, waits.at(-1).pixels, 'the answer');
+        assert.ok(await page.evaluate(() => document.body.classList.contains('arriving')));
+        await page.waitForFunction((n) => window.tonesStarted === n, muted ? 0 : 1);
+        release();
+        await page.waitForFunction(() => !document.body.classList.contains('arriving'));
+        assert.deepEqual(await visibleButtons(page), ['○', '×', '次へ']);
+        await page.waitForFunction(() => document.getElementById('progress').textContent === '1／3');
+        await page.waitForTimeout(200);
+        assert.equal(await page.evaluate(() => window.tonesStarted), muted ? 0 : 1);
         assert.deepEqual(errors, []);
       });
     });

@@ -24,6 +24,7 @@ import {makeInput} from './input.js';
 import {makeLoading} from './loading.js';
 import {makeScreen} from './screen.js';
 import {makeSharedSet} from './set.js';
+import {kMutedKey, remembered} from './storage.js';
 
 // Where the screen's text is too small to read whatever the pad and the tools leave it: under
 // 480 CSS px of width (3/4 of its 640 pixels) with the frame's margins, or, held sideways, under
@@ -39,9 +40,10 @@ if (window.matchMedia(kSurelySmall).matches) document.body.classList.add('small-
 const boot = makeBoot(loading, () => bridge.stop(), () => bridge.arrive());
 const screen = makeScreen(() => bridge.repainted());
 // The learner's keys and taps are the drill's from the start (a level chosen while the program
-// loads is its first key); the page's view hears of them once it is there. No beep sounds before
-// the sound switch is known (none can: a beep needs a gesture first).
-const audio = makeAudio(() => bridge.parts.tools === undefined || bridge.parts.tools.muted());
+// loads is its first key); the page's view hears of them once it is there. So are its beeps:
+// until the sound switch is there, they follow what the learner last chose on this device.
+const audio = makeAudio(
+    () => (bridge.parts.tools ? bridge.parts.tools.muted() : remembered(kMutedKey)));
 const input = makeInput({
   waiting: () => bridge.drillWait(),
   ended: () => bridge.ended(),

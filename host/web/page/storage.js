@@ -2,6 +2,9 @@
 // keyboard), where the browser lets it store anything: storage may be missing or refuse (private
 // modes, blocked cookies, a sandboxed frame), and a setting then lasts as long as the page.
 
+// The sound switch's key: "1" where the learner turned the beep off.
+export const kMutedKey = 'factor-drill.muted';
+
 // True when `key` was remembered as on.
 export function remembered(key) {
   try {

@@ -1,11 +1,10 @@
 // The page's own controls beside the drill: the sound switch, remembered on the device where the
 // browser lets the page store it, and the legend behind "?" (Japanese, then English), closed at
 // first. Their keys stay theirs (data-own-keys): Space on the switch does not go to the drill.
-import {remember, remembered} from './storage.js';
+import {kMutedKey, remember, remembered} from './storage.js';
 
 // Runs the switch and the legend; the result says whether the beep is off.
 export function makeTools() {
-  const kMutedKey = 'factor-drill.muted';
   const muteButton = document.getElementById('mute');
   const legendButton = document.getElementById('legend-button');
   const legend = document.getElementById('legend');
