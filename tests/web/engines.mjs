@@ -343,6 +343,12 @@ export async function tabCanvasPixels(tab) {
   return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64')).data;
 }
 
+// Waits until the rest of the page has come to `tab` (waitForRest in lib.mjs).
+export function waitForTabRest(tab) {
+  return tab.waitFor('!document.body.classList.contains("arriving")',
+                     {label: 'the rest of the page'});
+}
+
 // Waits until the canvas of `tab` shows exactly `expected` (RGBA), comparing hashes in the page;
 // on a time-out, says how it differs (screenMismatch in lib.mjs).
 export async function waitForTabScreen(tab, expected, label, timeoutMs = 5000) {

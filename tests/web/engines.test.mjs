@@ -14,7 +14,9 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {engineNames, startEngine, tabCanvasPixels, waitForTabScreen} from './engines.mjs';
+import {
+  engineNames, startEngine, tabCanvasPixels, waitForTabRest, waitForTabScreen,
+} from './engines.mjs';
 import {
   faultSiteDir,
   instrumentedSite,
@@ -303,6 +305,7 @@ const kChecks = [
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       const waits = replayWaits(['1', '2']);
       await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      await waitForTabRest(tab);
       if (tab.buttonsNamed) {
         for (const name of ['1 基礎', '2 応用', '3 小数', '4 混合']) {
           assert.equal(await tab.buttonsNamed(name), 1, `${engine.name}: button ${name}`);
@@ -385,6 +388,7 @@ const kChecks = [
       const text = (selector) =>
           tab.evaluate(`document.querySelector(${JSON.stringify(selector)}).textContent`);
       await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      await waitForTabRest(tab);
       for (const key of ['1', '2', 'Enter']) await tab.press(key);
       await waitForTabScreen(tab, waits[3].pixels, 'the first exercise');
       // Typed: the two numbers with "," between, then Enter.
@@ -603,6 +607,9 @@ const kChecks = [
     name: 'keeps up with a storm of random keys, taps and pastes, ending where the replay tool does',
     run: (engine) => withTab(engine, siteDir, undefined, async (tab) => {
       await waitForTabScreen(tab, replayWaits([])[0].pixels, 'menu');
+      // (The page's controls work from when the rest of the page has come: the storm's Escape and
+      // Tab reach them, and its Enter works them.)
+      await waitForTabRest(tab);
       // A storm from a fixed seed: keys that mean something somewhere and keys that mean nothing,
       // taps on the screen (Enter) and pastes, given as fast as the driver gives them. `tokens`
       // are the same actions as the replay tool's keys: a paste is the typing of its text at the
@@ -650,7 +657,7 @@ const kChecks = [
       const tokens = ['1', ...String(kCount), '{Enter}', ...Array(2 * kCount).fill('x'), '9'];
       const elements = 'document.getElementsByTagName("*").length';
       // (Counted once the rest of the page has come after the first frame.)
-      await tab.waitFor('Page.waiting() === "key"', {label: 'the whole page at the menu'});
+      await waitForTabRest(tab);
       const before = await tab.evaluate(elements);
       // The keys as the page's own events, one a turn of the event loop (a message, which no
       // timer's clamping slows), so that the drill takes each before the next comes.

@@ -8,7 +8,7 @@ import {PNG} from 'pngjs';
 
 import {
   canvasPixels, kHeightPx, kWidthPx, launch, replayWaits, rgbHash, siteDir, visibleButtons,
-  waitForScreen, waitForWait, withSite,
+  waitForRest, waitForScreen, waitForWait, withSite,
 } from './lib.mjs';
 
 let browser;
@@ -244,6 +244,7 @@ describe('the layout', () => {
       await withSite(browser, siteDir, {viewport, deviceScaleFactor}, async (site) => {
         const {page} = site;
         await waitForScreen(page, waits[0].pixels, 'menu');
+        await waitForRest(page);
         for (const key of ['1', '1', 'Enter']) {
           await page.keyboard.press(key);
         }

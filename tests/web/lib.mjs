@@ -74,6 +74,10 @@ export function countLayoutShifts() {
   }).observe({type: 'layout-shift', buffered: true});
 }
 
+// FACTOR_DRILL_REST_DELAY_MS holds the rest of the page back that long in every page test, as
+// on a slow phone: a test that looks at its parts must wait for it (waitForRest).
+const kRestDelayMs = Number(process.env.FACTOR_DRILL_REST_DELAY_MS) || 0;
+
 // Serves `dir` on 127.0.0.1 at a free port, answering 404 for the names in `missing`; `dir` may
 // also map URL folders to folders ({'/a/': dirA, '/b/': dirB}). `faults` breaks files by name, as
 // a broken deploy or network would: {cut: n} serves only the first n bytes (as a file copied
@@ -131,7 +135,7 @@ export async function serve(
       }
       response.end(body);
     };
-    const delayMs = state.delayedMs[name] || 0;
+    const delayMs = state.delayedMs[name] || (name === 'page-rest.js' ? kRestDelayMs : 0);
     const hold = state.held[name];
     if (hold) {
       delete state.held[name];
@@ -489,12 +493,19 @@ export const kProgressSeen = `(() => {
   };
 })()`;
 
-// The texts of the pad's buttons that can be seen now.
+// Resolves once the rest of the page has come: the tools, the pad, the tally, the screen's fit,
+// the caption, the mirror, answer mode and the round's progress. The page's first script loads
+// it after the program's first frame, so that a test that looks at those parts waits for it.
+export function waitForRest(page) {
+  return page.waitForFunction(() => !document.body.classList.contains('arriving'));
+}
+
 // Resolves once the drill waits for `kind`, "key" or "line", as the page's bridge knows it.
 export async function waitForWait(page, kind) {
   await page.waitForFunction((k) => window.Page !== undefined && Page.waiting() === k, kind);
 }
 
+// The texts of the pad's buttons that can be seen now.
 export function visibleButtons(page) {
   return page.locator('#pad button').evaluateAll((buttons) => buttons
       .filter((b) => getComputedStyle(b).visibility === 'visible').map((b) => b.textContent));

@@ -7,7 +7,10 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {countLayoutShifts, kProgressSeen, launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
+import {
+  countLayoutShifts, kProgressSeen, launch, replayWaits, siteDir, waitForRest, waitForScreen,
+  withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -34,6 +37,7 @@ async function playRound(site, label, {zoom = 1, answers = false} = {}) {
   const {page} = site;
   const waits = replayWaits(kKeys);
   await waitForScreen(page, waits[0].pixels, `${label}: menu`);
+  await waitForRest(page);
   if (zoom !== 1) {
     const viewport = page.viewportSize();
     const cdp = await site.context.newCDPSession(page);
@@ -143,6 +147,7 @@ describe('the round\'s progress', () => {
       const waits = replayWaits(['1', '1', '2', '{Enter}']);
       for (const key of ['1', '1', '2', 'Enter']) await page.keyboard.press(key);
       await waitForScreen(page, waits.at(-1).pixels, 'the first of twelve');
+      await waitForRest(page);
       for (const viewport of [{width: 844, height: 390}, {width: 390, height: 844}]) {
         await page.setViewportSize(viewport);
         await page.waitForTimeout(300);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  launch, replayWaits, siteDir, visibleButtons, waitForScreen, waitForWait, withSite,
+  launch, replayWaits, siteDir, visibleButtons, waitForRest, waitForScreen, waitForWait, withSite,
 } from './lib.mjs';
 
 const kKeypad = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', '←', '決定'];
@@ -93,6 +93,7 @@ describe('the pad and the keys', () => {
         });
         const expected = ['', '1', '12', '1'];
         await waitForScreen(page, waits[0].pixels, 'menu');
+        await waitForRest(page);
         await page.keyboard.press(keys[0]);
         for (let i = 0; i < keys.length; ++i) {
           await waitForScreen(page, waits[i + 1].pixels, `wait ${i + 2}`);
@@ -181,6 +182,7 @@ describe('the page\'s own controls', () => {
     await withSite(browser, siteDir, {}, async (site) => {
       const {page} = site;
       const mute = page.getByRole('button', {name: '音を消す'});
+      await waitForRest(page);
       assert.equal(await mute.getAttribute('aria-pressed'), 'false');
       await mute.click();
       assert.equal(await mute.getAttribute('aria-pressed'), 'true');
@@ -196,6 +198,7 @@ describe('the page\'s own controls', () => {
       // Opened again on the same device, the switch is still off; clicked, the beep is back.
       await page.reload();
       await waitForWait(page, 'key');
+      await waitForRest(page);
       assert.equal(await mute.getAttribute('aria-pressed'), 'true');
       await mute.click();
       assert.equal(await page.evaluate(() => localStorage.getItem('factor-drill.muted')), '0');
@@ -241,6 +244,7 @@ describe('the page\'s own controls', () => {
         return element === document.body ? null : element.id || element.textContent;
       });
       await waitForScreen(page, waits[0].pixels, 'menu');
+      await waitForRest(page);
       // At the menu: the first control as they are seen (the set's link comes with the set, at
       // the count), then Tab from one to the next.
       await page.keyboard.press('Escape');

@@ -17,6 +17,7 @@ import {
   repoRoot,
   serve,
   siteDir,
+  waitForRest,
   waitForScreen,
   waitForWait,
   withSite,
@@ -89,6 +90,7 @@ describe('a shared set', () => {
         const keys = runKeys(c.level, c.count);
         const waits = replayWaits(keys, c.set);
         await pressThrough(page, keys, waits, 0, `set ${c.set}`);
+        await waitForRest(page);
         assert.equal(await page.locator('#set-number').textContent(), `セット ${c.set}`);
         assert.deepEqual(site.errors, []);
       });
@@ -110,6 +112,7 @@ describe('a shared set', () => {
       assert.deepEqual(waits[round.length + 1].pixels, waits[0].pixels, 'menu again');
       await page.reload();
       await pressThrough(page, round, waits, 0, 'after the reload');
+      await waitForRest(page);
       assert.equal(await page.locator('#set-number').textContent(), `セット ${kSet}`);
       assert.deepEqual(site.errors, []);
     });
@@ -126,6 +129,7 @@ describe('a shared set', () => {
       const keys = runKeys(3, 1);
       const waits = replayWaits(keys, kClockS);
       await waitForScreen(page, waits[0].pixels, 'menu');
+      await waitForRest(page);
       // Before a level is chosen there is no set yet to show.
       assert.equal(await page.locator('#set-number').textContent(), '');
       assert.equal(await page.locator('#set-copy').isVisible(), false);

@@ -14,7 +14,9 @@ import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
 import {desktopMissedPage, desktopSheetPage, runKeys, sheetProblems} from './exercises.mjs';
-import {keyboardName, launch, replayWaits, siteDir, waitForScreen, withSite} from './lib.mjs';
+import {
+  keyboardName, launch, replayWaits, siteDir, waitForRest, waitForScreen, withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -499,6 +501,7 @@ describe('the worksheet page', () => {
       // Before the round, the set alone; at its first exercise, the level and the count too.
       for (let i = 0; i < 3; ++i) {
         await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+        if (i === 0) await waitForRest(page);
         assert.equal(await link.getAttribute('href'), `sheet.html?set=${kSet}`);
         await page.keyboard.press(keyboardName(keys[i]));
       }

@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, withSite} from './lib.mjs';
+import {
+  launch, replayWaits, siteDir, visibleButtons, waitForRest, waitForScreen, withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -31,6 +33,7 @@ async function runSteps(page, steps) {
   const waits = replayWaits(steps.map((step) => step.key));
   for (let i = 0; i < steps.length; ++i) {
     await waitForScreen(page, waits[i].pixels, `wait ${i + 1}`);
+    if (i === 0) await waitForRest(page);
     if (steps[i].buttons) {
       assert.deepEqual(await visibleButtons(page), steps[i].buttons, `buttons at wait ${i + 1}`);
     }

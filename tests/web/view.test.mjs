@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, waitForScreen, waitForWait, withSite} from './lib.mjs';
+import {
+  launch, replayWaits, siteDir, waitForRest, waitForScreen, waitForWait, withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -30,6 +32,7 @@ describe('the view for a projector', () => {
     await withSite(browser, siteDir, {viewport: kProjector}, async (site) => {
       const {page} = site;
       await waitForScreen(page, waits[0].pixels, 'menu');
+      await waitForRest(page);
       await page.getByRole('button', {name: '全画面'}).click();
       await page.waitForFunction(() => document.fullscreenElement !== null);
       const shown = await heights(page);
@@ -54,6 +57,7 @@ describe('the view for a projector', () => {
       // Remembered: at the next visit the first key brings full screen back without the pad.
       await page.reload();
       await waitForWait(page, 'key');
+      await waitForRest(page);
       assert.ok((await heights(page)).pad >= 56, 'outside full screen the pad shows');
       await page.keyboard.press('1');
       await page.waitForFunction(() => document.fullscreenElement !== null);
