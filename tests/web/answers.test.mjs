@@ -7,8 +7,10 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {kClockS, launch, replayWaits, siteDir, visibleButtons, waitForScreen, withSite} from
-    './lib.mjs';
+import {
+  kClockS, launch, replayWaits, siteDir, visibleButtons, waitForRest, waitForScreen, waitForWait,
+  withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -36,9 +38,10 @@ function pairsOf(level, count) {
 
 // Resolves once the menu waits and answer mode's panel, which comes with the rest of the page
 // after the first screen, is there.
-const menuAndPanel = (page) => page.waitForFunction(
-    () => window.Page && Page.waiting() === 'key' &&
-        document.getElementById('answers-progress') !== null);
+async function menuAndPanel(page) {
+  await waitForWait(page, 'key');
+  await waitForRest(page);
+}
 
 // Opens the page with answer mode on, and every mark the mirror's status reads out in
 // window.marksRead, and resolves at the menu with answer mode's panel there.

@@ -439,6 +439,7 @@ const kChecks = [
       const kLaptop = {width: 1366, height: 768};
       const expected = ['', '', '1／2', '1／2', '2／2', '2／2', ''];
       await waitForTabScreen(tab, waits[0].pixels, 'menu');
+      await waitForTabRest(tab);
       assert.equal((await tab.evaluate(kProgressSeen)).text, '', `${engine.name}: at the menu`);
       for (const key of ['1', '2']) await tab.press(key);
       for (let i = 2; i < keys.length; ++i) {

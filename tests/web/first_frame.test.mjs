@@ -8,8 +8,9 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, replayWaits, siteDir, visibleButtons, waitForScreen, waitForWait, withSite} from
-    './lib.mjs';
+import {
+  launch, replayWaits, siteDir, visibleButtons, waitForRest, waitForScreen, waitForWait, withSite,
+} from './lib.mjs';
 
 let browser;
 before(async () => {
@@ -171,7 +172,7 @@ describe('the first frame', () => {
         assert.ok(await page.evaluate(() => document.body.classList.contains('arriving')));
         await page.waitForFunction((n) => window.tonesStarted === n, muted ? 0 : 1);
         release();
-        await page.waitForFunction(() => !document.body.classList.contains('arriving'));
+        await waitForRest(page);
         assert.deepEqual(await visibleButtons(page), ['○', '×', '次へ']);
         await page.waitForFunction(() => document.getElementById('progress').textContent === '1／3');
         await page.waitForTimeout(200);

@@ -450,12 +450,10 @@ export const kCanvasHash = `(() => {
 // The round's progress beside the screen as the page shows it, computed in the page: its text
 // ('' when it is out of sight), its box, the canvas's, its font size, its contrast against the
 // page's black, and whether it lies inside the page, clear of the canvas, of every button that
-// shows and of the caption's words. The rest of the page makes it, and may come after the first
-// screen: until then nothing shows ({text: ''}). (No free names, so that every engine's driver
-// can run it.)
+// shows and of the caption's words. The rest of the page makes it (waitForRest). (No free names,
+// so that every engine's driver can run it.)
 export const kProgressSeen = `(() => {
   const element = document.getElementById('progress');
-  if (!element) return {text: ''};
   const box = (e) => {
     const r = e.getBoundingClientRect();
     return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};

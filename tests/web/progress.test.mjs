@@ -58,7 +58,7 @@ async function playRound(site, label, {zoom = 1, answers = false} = {}) {
     await page.waitForFunction(
         (want) => {
           const e = document.getElementById('progress');
-          return (e && getComputedStyle(e).visibility === 'visible' ? e.textContent : '') === want;
+          return (getComputedStyle(e).visibility === 'visible' ? e.textContent : '') === want;
         },
         expected);
     // (A frame later, when a size has changed and the page has placed it again.)
